@@ -14,6 +14,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/node/Scene.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Backend.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -51,6 +52,8 @@ class Director {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Backend& backend() { return *backend_; }
+  // Resource root, search paths and the writable folder of this run.
+  FileUtils& fileUtils() { return files_; }
 
   // Always the design size: the game lays out in design units.
   Size getWinSize() const { return designSize_; }
@@ -98,6 +101,7 @@ class Director {
 
   Size designSize_;
   Clock clock_;
+  FileUtils files_;
   ErrorBoundary errors_;
   Scheduler scheduler_{errors_};
   EventDispatcher events_{errors_};
