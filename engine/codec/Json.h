@@ -1,0 +1,18 @@
+// JSON text in and out (nlohmann-json) without exceptions at the edges: input from the server
+// or a file that is not JSON is reported, and text with broken UTF-8 still goes out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// The value of text, or nothing (with the parser's message in *error) when it is not JSON.
+std::optional<nlohmann::json> parseJson(std::string_view text, std::string* error = nullptr);
+// Compact text, UTF-8 as is (not \u-escaped); invalid UTF-8 becomes U+FFFD instead of throwing.
+std::string dumpJson(const nlohmann::json& value);
+
+}  // namespace eng
