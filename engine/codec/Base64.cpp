@@ -4,7 +4,6 @@
 
 #include <openssl/evp.h>
 
-
 namespace eng {
 namespace {
 
@@ -45,9 +44,9 @@ std::string base64Encode(std::string_view bytes) {
   while (!bytes.empty()) {
     size_t n = bytes.size() > kChunk ? kChunk : bytes.size();
     std::string block((n + 2) / 3 * 4 + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(block.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(n));
+    int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(block.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(n));
     out.append(block.data(), static_cast<size_t>(written));
     bytes.remove_prefix(n);
   }
@@ -64,9 +63,9 @@ std::optional<std::string> base64Decode(std::string_view text) {
   while (!text.empty()) {
     size_t n = text.size() > kChunk ? kChunk : text.size();
     std::string block(n / 4 * 3, '\0');
-    int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(block.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(n));
+    int written =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(block.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n));
     if (written < 0) return std::nullopt;
     out.append(block.data(), static_cast<size_t>(written));
     text.remove_prefix(n);

@@ -2,11 +2,10 @@
 // or a file that is not JSON is reported, and text with broken UTF-8 still goes out.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 

@@ -147,8 +147,8 @@ void HttpClient::pump() {
     } else {
       r.error = HttpError::Network;
       r.message = msg->data.result == CURLE_WRITE_ERROR ? std::string("reply too large")
-                  : t->errorBuffer[0]                  ? std::string(t->errorBuffer)
-                                                       : curl_easy_strerror(msg->data.result);
+                  : t->errorBuffer[0]                   ? std::string(t->errorBuffer)
+                                                        : curl_easy_strerror(msg->data.result);
     }
     finish(*t, std::move(r));
   }

@@ -2,12 +2,11 @@
 // names resolve through (first match wins), and the writable folder for saves.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 

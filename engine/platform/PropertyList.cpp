@@ -4,9 +4,8 @@
 
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
-
 #include <pugixml.hpp>
+#include <stdexcept>
 
 namespace eng {
 namespace {

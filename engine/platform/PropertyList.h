@@ -2,11 +2,10 @@
 // dict -> object, array -> array, string/date/data -> string, integer, real, true, false.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 

@@ -2,9 +2,8 @@
 // folder and written through at every change, so it survives a restart.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 // Base64 against the RFC 4648 test vectors, the "+" "/" characters, long input, strict decoding.
-#include <gtest/gtest.h>
-
 #include "engine/codec/Base64.h"
+
+#include <gtest/gtest.h>
 
 using eng::base64Decode;
 using eng::base64Encode;
@@ -32,7 +32,8 @@ TEST(Base64, Rfc4648VectorsBothWays) {
 
 TEST(Base64, LongInputHasNoLineBreaksAndRoundTrips) {
   std::string bytes;
-  for (int i = 0; i < 7 * 1024 * 1024 + 1; ++i) bytes += static_cast<char>((i * 131 + i / 7) & 0xff);
+  for (int i = 0; i < 7 * 1024 * 1024 + 1; ++i)
+    bytes += static_cast<char>((i * 131 + i / 7) & 0xff);
   std::string text = base64Encode(bytes);
   EXPECT_EQ(text.size(), (bytes.size() + 2) / 3 * 4);
   EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -54,20 +55,20 @@ TEST(Base64, EveryLengthAndByteValueRoundTrips) {
 
 TEST(Base64, StrictDecodeRejectsAnythingNotCanonical) {
   const std::string cases[] = {
-      "Zg",          // not whole groups
-      "Zg=",         // not whole groups
-      "Zm9vY",       // not whole groups
-      "Z===",        // three padding characters
-      "====",        // padding only
-      "Zg==Zm9v",    // padding inside
-      "Zm=v",        // padding inside a group
-      "Zh==",        // stray bits after the last byte
-      "Zm9=",        // stray bits after the last byte
-      "Zm 9",        // space
-      "Zm9v\n",      // line break
-      "\nZm9v",      // leading line break
-      "Zm-_",        // the URL-safe alphabet is not this one
-      "Zm9*",        // not in the alphabet
+      "Zg",        // not whole groups
+      "Zg=",       // not whole groups
+      "Zm9vY",     // not whole groups
+      "Z===",      // three padding characters
+      "====",      // padding only
+      "Zg==Zm9v",  // padding inside
+      "Zm=v",      // padding inside a group
+      "Zh==",      // stray bits after the last byte
+      "Zm9=",      // stray bits after the last byte
+      "Zm 9",      // space
+      "Zm9v\n",    // line break
+      "\nZm9v",    // leading line break
+      "Zm-_",      // the URL-safe alphabet is not this one
+      "Zm9*",      // not in the alphabet
       std::string("Zm\0v", 4),
       "\xc3\xa9Zm9",  // non-ASCII
   };

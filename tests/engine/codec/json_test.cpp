@@ -1,7 +1,7 @@
 // JSON text helpers: parse failures are reported, output is compact UTF-8 and never throws.
-#include <gtest/gtest.h>
-
 #include "engine/codec/Json.h"
+
+#include <gtest/gtest.h>
 
 using nlohmann::json;
 

@@ -1,7 +1,7 @@
 // MD5 against the RFC 1321 test suite, as lowercase hex.
-#include <gtest/gtest.h>
-
 #include "engine/codec/Md5.h"
+
+#include <gtest/gtest.h>
 
 TEST(Md5, Rfc1321TestSuite) {
   struct Case {

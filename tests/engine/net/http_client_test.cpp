@@ -118,13 +118,13 @@ TEST(HttpClient, ACancelledRequestNeverCallsBack) {
   Recorder rec;
 
   // Cancelled while in flight.
-  auto a = http.post(server.url("/api/a"), HttpClient::kDefaultTimeout,
-                     rec.callback(runner.director()));
+  auto a =
+      http.post(server.url("/api/a"), HttpClient::kDefaultTimeout, rec.callback(runner.director()));
   EXPECT_TRUE(http.cancel(a));
   EXPECT_FALSE(http.cancel(a));
   // Cancelled after its reply arrived but before the frame delivered it.
-  auto b = http.post(server.url("/api/b"), HttpClient::kDefaultTimeout,
-                     rec.callback(runner.director()));
+  auto b =
+      http.post(server.url("/api/b"), HttpClient::kDefaultTimeout, rec.callback(runner.director()));
   http.waitForFresh(std::chrono::milliseconds(2000));
   EXPECT_TRUE(http.cancel(b));
   // Timed out requests that were cancelled stay silent too.
@@ -256,11 +256,10 @@ TEST(HttpClient, ACallbackMayDestroyTheClientAndSendFromIt) {
   // A request sent from a callback is waited for in the next step.
   http->post(server.url("/api/first"), HttpClient::kDefaultTimeout, [&](const HttpResponse&) {
     ++calls;
-    http->post(server.url("/api/second"), HttpClient::kDefaultTimeout,
-               [&](const HttpResponse&) {
-                 ++calls;
-                 http.reset();
-               });
+    http->post(server.url("/api/second"), HttpClient::kDefaultTimeout, [&](const HttpResponse&) {
+      ++calls;
+      http.reset();
+    });
   });
   http->post(server.url("/api/third"), 0, [&](const HttpResponse&) { ++calls; });
   runner.step();

@@ -69,17 +69,17 @@ TEST(PropertyList, MalformedInputFailsWithAReason) {
   const char* cases[] = {
       "",
       "not xml at all",
-      "<plist><dict><key>a</key>",                              // truncated
-      "<dict><key>a</key><string>b</string></dict>",            // no plist root
-      "<plist></plist>",                                        // no value
-      "<plist><dict><key>a</key></dict></plist>",               // key without value
-      "<plist><dict><string>b</string></dict></plist>",         // value without key
-      "<plist><integer>12x</integer></plist>",                  // bad integer
-      "<plist><integer>1.5</integer></plist>",                  // real in an integer
-      "<plist><integer></integer></plist>",                     // empty integer
-      "<plist><real>abc</real></plist>",                        // bad real
+      "<plist><dict><key>a</key>",                               // truncated
+      "<dict><key>a</key><string>b</string></dict>",             // no plist root
+      "<plist></plist>",                                         // no value
+      "<plist><dict><key>a</key></dict></plist>",                // key without value
+      "<plist><dict><string>b</string></dict></plist>",          // value without key
+      "<plist><integer>12x</integer></plist>",                   // bad integer
+      "<plist><integer>1.5</integer></plist>",                   // real in an integer
+      "<plist><integer></integer></plist>",                      // empty integer
+      "<plist><real>abc</real></plist>",                         // bad real
       "<plist><integer>99999999999999999999</integer></plist>",  // out of range
-      "<plist><widget/></plist>",                               // unknown element
+      "<plist><widget/></plist>",                                // unknown element
   };
   for (const char* c : cases) {
     std::string why;
