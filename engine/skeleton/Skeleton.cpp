@@ -1,0 +1,116 @@
+// The pose: blending keyed values, world transforms and bounds.
+#include "engine/skeleton/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace eng {
+
+namespace {
+// Translate, then turn counter-clockwise (degrees), then scale.
+Affine local(double x, double y, double degrees, double sx, double sy) {
+  double rad = degrees * std::numbers::pi / 180.0;
+  double cs = std::cos(rad), sn = std::sin(rad);
+  return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
+}
+
+double mix(double from, double to, double alpha) { return alpha >= 1 ? to : from + (to - from) * alpha; }
+}  // namespace
+
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+  bones_.resize(data_->bones.size());
+  setToSetupPose();
+  updateWorldTransform();
+}
+
+void Skeleton::setToSetupPose() {
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    const BoneData& b = data_->bones[i];
+    bones_[i].x = b.x;
+    bones_[i].y = b.y;
+    bones_[i].rotation = b.rotation;
+    bones_[i].scaleX = b.scaleX;
+    bones_[i].scaleY = b.scaleY;
+  }
+  setDrawOrder(nullptr);
+}
+
+void Skeleton::apply(const Animation& animation, Micros t, double alpha) {
+  for (const BoneTimeline& tl : animation.timelines) {
+    const BoneData& setup = data_->bones[static_cast<size_t>(tl.bone)];
+    BonePose& p = bones_[static_cast<size_t>(tl.bone)];
+    auto [a, b] = tl.valueAt(t);
+    switch (tl.kind) {
+      case BoneTimeline::Kind::Rotate:
+        p.rotation = mix(p.rotation, setup.rotation + a, alpha);
+        break;
+      case BoneTimeline::Kind::Translate:
+        p.x = mix(p.x, setup.x + a, alpha);
+        p.y = mix(p.y, setup.y + b, alpha);
+        break;
+      case BoneTimeline::Kind::Scale:
+        p.scaleX = mix(p.scaleX, setup.scaleX * a, alpha);
+        p.scaleY = mix(p.scaleY, setup.scaleY * b, alpha);
+        break;
+    }
+  }
+}
+
+void Skeleton::setDrawOrder(const std::vector<int>* order) {
+  if (order && !order->empty()) {
+    drawOrder_ = *order;
+    return;
+  }
+  drawOrder_.resize(data_->slots.size());
+  for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = static_cast<int>(i);
+}
+
+void Skeleton::updateWorldTransform() {
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    BonePose& p = bones_[i];
+    Affine l = local(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
+    int parent = data_->bones[i].parent;
+    p.world = parent < 0 ? l : bones_[static_cast<size_t>(parent)].world * l;
+  }
+}
+
+const BonePose* Skeleton::findBone(std::string_view name) const {
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (data_->bones[i].name == name) return &bones_[i];
+  return nullptr;
+}
+
+Affine Skeleton::attachmentTransform(int slot) const {
+  const SlotData& s = data_->slots[static_cast<size_t>(slot)];
+  const RegionAttachment& r = s.attachments[static_cast<size_t>(s.attachment)];
+  return bones_[static_cast<size_t>(s.bone)].world * local(r.x, r.y, r.rotation, r.scaleX, r.scaleY);
+}
+
+Rect Skeleton::bounds() const {
+  bool any = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (size_t i = 0; i < data_->slots.size(); ++i) {
+    const SlotData& s = data_->slots[i];
+    if (s.attachment < 0) continue;
+    const RegionAttachment& r = s.attachments[static_cast<size_t>(s.attachment)];
+    Rect box = attachmentTransform(static_cast<int>(i))
+                   .applyToRect({-r.width / 2, -r.height / 2, r.width, r.height});
+    if (!any) {
+      x0 = box.minX(), y0 = box.minY(), x1 = box.maxX(), y1 = box.maxY();
+      any = true;
+    } else {
+      x0 = std::min(x0, box.minX()), y0 = std::min(y0, box.minY());
+      x1 = std::max(x1, box.maxX()), y1 = std::max(y1, box.maxY());
+    }
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Skeleton::setupBounds(const SkeletonData& data) {
+  // Borrows the description for the length of the call.
+  Skeleton s(std::shared_ptr<const SkeletonData>(std::shared_ptr<const SkeletonData>(), &data));
+  return s.bounds();
+}
+
+}  // namespace eng

@@ -1,0 +1,175 @@
+// The skeleton node: loading, playing, callbacks and the per-frame advance.
+#include "engine/skeleton/SkeletonNode.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/skeleton/SkeletonJson.h"
+
+namespace eng {
+
+namespace {
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+Ptr<SkeletonNode> SkeletonNode::createFromFolder(const std::string& folder, double scale) {
+  std::string f = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  return createWithFiles(f + "skeleton.json", f + "skeleton.atlas", scale);
+}
+
+Ptr<SkeletonNode> SkeletonNode::createWithFiles(const std::string& jsonPath, const std::string& atlasPath,
+                                                double scale) {
+  std::shared_ptr<const SkeletonData> data;
+  if (auto text = readFile(jsonPath)) {
+    auto read = readSkeletonJson(*text, scale);
+    if (read.data)
+      data = std::make_shared<const SkeletonData>(std::move(*read.data));
+    else
+      log::error("skeleton " + jsonPath + ": " + read.error);
+  } else {
+    log::error("skeleton " + jsonPath + ": cannot be read");
+  }
+
+  std::shared_ptr<const SkeletonAtlas> atlas;
+  if (auto text = readFile(atlasPath)) {
+    auto read = readAtlas(*text);
+    if (read.atlas)
+      atlas = std::make_shared<const SkeletonAtlas>(SkeletonAtlas{std::move(*read.atlas), folderOf(atlasPath)});
+    else
+      log::error("atlas " + atlasPath + ": " + read.error);
+  } else {
+    log::error("atlas " + atlasPath + ": cannot be read");
+  }
+  return createWithData(std::move(data), std::move(atlas), jsonPath);
+}
+
+Ptr<SkeletonNode> SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data,
+                                               std::shared_ptr<const SkeletonAtlas> atlas,
+                                               std::string source) {
+  return make<SkeletonNode>(std::move(data), std::move(atlas), std::move(source));
+}
+
+namespace {
+std::shared_ptr<const SkeletonData> orEmpty(std::shared_ptr<const SkeletonData> d) {
+  return d ? std::move(d) : std::make_shared<const SkeletonData>();
+}
+}  // namespace
+
+SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> data,
+                           std::shared_ptr<const SkeletonAtlas> atlas, std::string source)
+    : data_(orEmpty(data)),
+      atlas_(std::move(atlas)),
+      source_(std::move(source)),
+      loaded_(data != nullptr),
+      skeleton_(data_),
+      state_(data_) {
+  setAnchorPoint({0, 0});
+  setContentSize(data_->bounds.size);
+}
+
+// ---- playing ----
+
+bool SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
+  if (track < 0 || track >= kTracks) {
+    log::error("skeleton " + source_ + ": no track " + std::to_string(track) + " for \"" + name + "\"");
+    return false;
+  }
+  bool found = state_.setAnimation(track, name, loop);
+  if (!found) log::error("skeleton " + source_ + ": no animation \"" + name + "\"; it ends at once");
+  dispatch();
+  return found;
+}
+
+bool SkeletonNode::addAnimation(int track, const std::string& name, bool loop) {
+  if (track < 0 || track >= kTracks) {
+    log::error("skeleton " + source_ + ": no track " + std::to_string(track) + " for \"" + name + "\"");
+    return false;
+  }
+  bool found = state_.addAnimation(track, name, loop);
+  if (!found) log::error("skeleton " + source_ + ": no animation \"" + name + "\"; it ends at once");
+  dispatch();
+  return found;
+}
+
+void SkeletonNode::setMix(const std::string& from, const std::string& to, double seconds) {
+  state_.setMix(from, to, seconds);
+}
+
+void SkeletonNode::clearTracks() {
+  state_.clearTracks();
+  dispatch();
+}
+
+std::string SkeletonNode::getCurrentAnimation(int track) const {
+  const std::string* name = state_.currentAnimation(track);
+  return name ? *name : std::string();
+}
+
+void SkeletonNode::updateSkeleton(Micros dt) {
+  state_.update(dt, skeleton_);
+  dispatch();
+}
+
+// Callbacks raised while one is being delivered (the listener sets or clears animations) join
+// the same queue, so they still arrive in order and one at a time.
+void SkeletonNode::dispatch() {
+  if (dispatching_) return;
+  dispatching_ = true;
+  Ptr<Node> keep(this);
+  auto* director = Director::getInstance();
+  while (state_.hasEvents()) {
+    SkeletonEvent e = state_.takeEvent();
+    if (!listener_) continue;
+    Listener call = listener_;  // the listener may replace itself
+    if (director)
+      director->errors().run("skeleton listener", [&] { call(e); });
+    else
+      call(e);
+  }
+  dispatching_ = false;
+}
+
+// ---- pose ----
+
+Affine SkeletonNode::skeletonToNode() const {
+  return Affine::translation(-data_->bounds.origin.x, -data_->bounds.origin.y);
+}
+
+Rect SkeletonNode::getPoseBounds() const { return skeletonToNode().applyToRect(skeleton_.bounds()); }
+
+Rect SkeletonNode::getBoundingBox() const { return nodeToParentTransform().applyToRect(getPoseBounds()); }
+
+// ---- lifetime ----
+
+void SkeletonNode::onEnter() {
+  if (!updating_ && Director::getInstance()) {
+    updating_ = true;
+    scheduleUpdate([this](double dt) { updateSkeleton(toMicros(dt)); });
+  }
+  Node::onEnter();
+}
+
+void SkeletonNode::cleanup() {
+  updating_ = false;
+  listener_ = nullptr;
+  Node::cleanup();
+}
+
+void SkeletonNode::draw(RenderContext& ctx, const Affine& nodeToWorld) {
+  Node::draw(ctx, nodeToWorld);
+}
+
+}  // namespace eng
