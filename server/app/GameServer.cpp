@@ -1,0 +1,56 @@
+// Start-up order matters: tables and database problems stop the server before it listens.
+#include "server/app/GameServer.h"
+
+#include "conf/TableFiles.h"
+#include "server/codec/SecureRandom.h"
+#include "server/features/Features.h"
+#include "server/fixture/Fixture.h"
+#include "server/protocol/Envelope.h"
+#include "server/rules/GameRules.h"
+#include "server/store/Schema.h"
+
+namespace gs {
+
+namespace {
+// Installs the table reader before anything reads a table.
+const Settings& withTables(const Settings& settings) {
+  conf::setFileReader(conf::folderReader(settings.data));
+  rules::loadAll();
+  return settings;
+}
+}  // namespace
+
+GameServer::GameServer(Settings settings, const Logger& log)
+    : settings_(withTables(settings)),
+      log_(log),
+      clock_(settings_.clockOffset),
+      db_(settings_.db),
+      random_(settings_.seed.value_or(secureRandomU64())),
+      commands_(gameCommands()),
+      services_{db_, random_, settings_, log_},
+      pipeline_(services_, commands_, clock_) {
+  int version = migrate(db_);
+  log_.info("database " + settings_.db + " at schema version " + std::to_string(version));
+  if (settings_.clockOffset != 0)
+    log_.warn("test setting: clock offset " + std::to_string(settings_.clockOffset) + " s");
+  if (!settings_.fixture.empty()) {
+    int created = applyFixture(db_, settings_.fixture, clock_.now());
+    log_.warn("test setting: fixture " + settings_.fixture + " created " + std::to_string(created) +
+              " account(s)");
+  }
+  HttpServer::Options options;
+  options.bind = settings_.bind;
+  options.port = settings_.port;
+  // Well above the envelope bound, so an over-long envelope still reaches us and gets our reply.
+  options.connectionMemory = 4 * kMaxEnvelopeText + 64 * 1024;
+  http_ = std::make_unique<HttpServer>(
+      options, [this](const HttpRequest& r) { return pipeline_.handle(r); }, log_);
+  log_.info("gameserver listening on " + settings_.bind + ":" + std::to_string(http_->port()));
+}
+
+GameServer::~GameServer() {
+  http_.reset();
+  log_.info("gameserver stopped");
+}
+
+}  // namespace gs

@@ -1,0 +1,153 @@
+// The request pipeline and its log line (command, player, outcome; never a key, token or
+// signature).
+#include "server/app/RequestPipeline.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "server/account/TokenStore.h"
+#include "server/codec/Base64.h"
+#include "server/codec/Digest.h"
+#include "server/codec/Json.h"
+#include "server/log/Logger.h"
+#include "server/protocol/Envelope.h"
+#include "server/protocol/Reply.h"
+#include "server/protocol/Signature.h"
+#include "server/resend/ResendStore.h"
+#include "server/settings/Settings.h"
+#include "server/store/Database.h"
+
+namespace gs {
+
+namespace {
+constexpr std::string_view kApiPrefix = "/api/";
+constexpr std::int64_t kServerId = 1;
+constexpr std::int64_t kMaintenanceSeconds = 600;
+
+// Token expiry is written only when it moves by this much, so a stream of reads does not turn
+// into a stream of disk writes.
+std::int64_t expiryStep(std::int64_t ttl) { return std::max<std::int64_t>(1, std::min<std::int64_t>(60, ttl / 4)); }
+
+std::string who(const Envelope& e) {
+  if (e.user) return "u=" + std::to_string(*e.user);
+  if (e.mac) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string h = sha256(*e.mac);
+    std::string tag = "dev=";
+    for (int i = 0; i < 4; ++i) {
+      tag.push_back(kHex[static_cast<unsigned char>(h[i]) >> 4]);
+      tag.push_back(kHex[static_cast<unsigned char>(h[i]) & 0xF]);
+    }
+    return tag;
+  }
+  return "u=-1";
+}
+}  // namespace
+
+struct RequestPipeline::Outcome {
+  std::string body;  // base64 of the reply
+  std::string note;  // the log line's tail
+  LogLevel level = LogLevel::Info;
+};
+
+std::string RequestPipeline::handle(const HttpRequest& request) {
+  auto start = std::chrono::steady_clock::now();
+  Outcome out;
+  try {
+    out = process(request);
+  } catch (const std::exception& e) {
+    out = Outcome{encodeReply(errorReply(ReplyCode::ServerFault, ReplyText::ServerFault)),
+                  std::string("fault: ") + e.what(), LogLevel::Error};
+  }
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - start).count();
+  if (services_.log.enabled(out.level))
+    services_.log.log(out.level, out.note + " (" + std::to_string(micros) + " us)");
+  return out.body;
+}
+
+RequestPipeline::Outcome RequestPipeline::process(const HttpRequest& request) {
+  auto fail = [](ReplyCode code, std::string_view text, std::string note) {
+    return Outcome{encodeReply(errorReply(code, text)), std::move(note), LogLevel::Info};
+  };
+  if (request.path.substr(0, kApiPrefix.size()) != kApiPrefix)
+    return fail(ReplyCode::BadRequest, ReplyText::BadRequest, "not an /api/ path");
+  if (request.method != "POST")
+    return fail(ReplyCode::BadRequest, ReplyText::BadRequest, "method is not POST");
+  std::string_view text = request.path.substr(kApiPrefix.size());
+  if (text.size() > kMaxEnvelopeText)
+    return fail(ReplyCode::BadRequest, ReplyText::TooLong,
+                "envelope of " + std::to_string(text.size()) + " bytes is over the bound");
+  EnvelopeOutcome decoded = decodeEnvelope(text);
+  if (!decoded.envelope) return fail(ReplyCode::BadRequest, ReplyText::BadRequest, decoded.error);
+  const Envelope& e = *decoded.envelope;
+  std::string head = "c=" + std::to_string(e.command) + " " + who(e) + " -> ";
+
+  std::lock_guard lock(mutex_);
+  Database& db = services_.db;
+  const Settings& settings = services_.settings;
+  std::int64_t now = clock_.now();
+  maintain(now);
+
+  // A resend first: the same envelope gets the reply it got before, whatever else changed.
+  std::string digest = sha256(text);
+  if (e.mac && e.seq) {
+    if (auto stored = ResendStore(db).find(*e.mac, *e.seq)) {
+      if (stored->digest != digest)
+        return fail(ReplyCode::SeqConflict, ReplyText::SeqConflict, head + "Seq already used");
+      return Outcome{base64Encode(stored->reply), head + "resend answered from store", LogLevel::Info};
+    }
+  }
+
+  if (!signatureMatches(e, settings.key))
+    return fail(ReplyCode::BadSignature, ReplyText::BadSignature, head + "bad signature");
+  if (std::llabs(now - e.time) > settings.skew)
+    return fail(ReplyCode::StaleTime, ReplyText::StaleTime, head + "t outside the skew window");
+  const Command* command = commands_.find(e.command);
+  if (!command) return fail(ReplyCode::UnknownCommand, ReplyText::UnknownCommand, head + "unknown");
+  head = "c=" + std::to_string(e.command) + " " + std::string(command->name) + " " + who(e) + " -> ";
+  if (e.serverId && *e.serverId != kServerId)
+    return fail(ReplyCode::BadRequest, ReplyText::NoSuchServer, head + "unknown server id");
+  ParamsOutcome params = command->params.check(e.params);
+  if (!params.params) return fail(ReplyCode::BadRequest, ReplyText::BadRequest, head + params.error);
+
+  std::optional<std::int64_t> uid;
+  if (command->access != Access::Open) {
+    TokenStore tokens(db);
+    auto owner = tokens.find(e.token);
+    bool ownsU = owner && e.user && owner->uid == *e.user;
+    bool live = ownsU && now < owner->expiresAt;
+    if (command->access == Access::Token) {
+      if (!ownsU) return fail(ReplyCode::ForcedRelogin, ReplyText::Relogin, head + "no token of u");
+      if (!live) return fail(ReplyCode::TokenExpired, ReplyText::TokenExpired, head + "token expired");
+    }
+    if (live) {
+      uid = owner->uid;
+      std::int64_t extended = now + settings.tokenTtl;
+      if (extended - owner->expiresAt >= expiryStep(settings.tokenTtl))
+        tokens.setExpiry(owner->uid, extended);
+    }
+  }
+
+  CommandContext ctx{services_, e, *params.params, uid, now};
+  nlohmann::json reply;
+  try {
+    Transaction tx(db);
+    reply = command->run(ctx);
+    if (command->resend == Resend::Store && e.mac && e.seq)
+      ResendStore(db).store(*e.mac, *e.seq, digest, dumpJson(reply), now);
+    tx.commit();
+  } catch (const Refusal& r) {
+    return fail(r.code, r.what(), head + "refused: " + r.what());
+  }
+  return Outcome{encodeReply(reply), head + "ok", LogLevel::Info};
+}
+
+void RequestPipeline::maintain(std::int64_t now) {
+  if (now - lastMaintenance_ < kMaintenanceSeconds && now >= lastMaintenance_) return;
+  lastMaintenance_ = now;
+  int dropped = ResendStore(services_.db).prune(now);
+  if (dropped > 0) services_.log.debug("dropped " + std::to_string(dropped) + " old stored replies");
+}
+
+}  // namespace gs

@@ -1,0 +1,18 @@
+// The served protocol.
+#include "server/features/Features.h"
+
+namespace gs {
+
+CommandTable gameCommands() {
+  CommandTable table;
+  addLoginCommands(table);
+  addProfileCommands(table);
+  addPlayerCommands(table);
+  addPurchaseCommands(table);
+  addHubStateCommands(table);
+  addErrorReportCommands(table);
+  addTutorialCommands(table);
+  return table;
+}
+
+}  // namespace gs

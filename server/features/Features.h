@@ -1,0 +1,18 @@
+// Every feature adds its commands to the table; gameCommands() is the whole protocol served.
+#pragma once
+
+#include "server/commands/CommandTable.h"
+
+namespace gs {
+
+void addLoginCommands(CommandTable& table);        // 1 account login, 2 server list, 3 game login
+void addProfileCommands(CommandTable& table);      // 4 name and head, 74 random name
+void addPlayerCommands(CommandTable& table);       // 5 player record
+void addPurchaseCommands(CommandTable& table);     // 42 silver, 44 stamina
+void addHubStateCommands(CommandTable& table);     // 71 red-dot flags
+void addErrorReportCommands(CommandTable& table);  // 82 error report
+void addTutorialCommands(CommandTable& table);     // 83 tutorial save
+
+CommandTable gameCommands();
+
+}  // namespace gs

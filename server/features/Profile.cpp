@@ -1,0 +1,69 @@
+// The profile window's commands: set name and head (4) and a random name (74). Names are whole
+// words of at most 12 characters, unique among players.
+#include <string>
+#include <string_view>
+
+#include "server/account/AccountStore.h"
+#include "server/commands/PlayerAccess.h"
+#include "server/features/Features.h"
+#include "server/names/NameMaker.h"
+
+namespace gs {
+
+namespace {
+
+constexpr std::size_t kMaxNameChars = 12;
+constexpr std::string_view kBadName = "请输入正确的名称";
+constexpr std::string_view kNameTooLong = "名称最多12个字";
+constexpr std::string_view kNameTaken = "该名称已被使用";
+// Head icons are hero or monster cards (the id ranges of the card catalogue).
+constexpr std::int64_t kFirstHeadId = 100000;
+constexpr std::int64_t kLastHeadId = 199998;
+
+// Counts UTF-8 characters; false for spaces and control characters, which no name holds.
+bool nameCharacters(std::string_view name, std::size_t& count) {
+  count = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    auto b = static_cast<unsigned char>(name[i]);
+    if (b <= 0x20 || b == 0x7F) return false;
+    std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    if (name.substr(i, 3) == "\xE3\x80\x80") return false;  // ideographic space
+    i += len;
+    ++count;
+  }
+  return true;
+}
+
+nlohmann::json updateProfile(CommandContext& ctx) {
+  const std::string& name = ctx.params.text("Name");
+  std::size_t chars = 0;
+  if (name.empty() || !nameCharacters(name, chars)) refuse(kBadName);
+  if (chars > kMaxNameChars) refuse(kNameTooLong);
+  Account account = playerOf(ctx);
+  AccountStore accounts(ctx.services.db);
+  if (name != account.name && accounts.nameTaken(name, account.uid)) refuse(kNameTaken);
+  account.name = name;
+  account.headId = ctx.params.integer("HeadId");
+  accounts.save(account);
+  return {{"Name", account.name}, {"HeadId", account.headId}};
+}
+
+nlohmann::json randomName(CommandContext& ctx) {
+  AccountStore accounts(ctx.services.db);
+  std::int64_t uid = ctx.uid.value_or(0);
+  std::string name = makeRandomName(ctx.services.random);
+  // A few draws find a free name; the rare leftover clash is refused at renaming.
+  for (int i = 0; i < 16 && accounts.nameTaken(name, uid); ++i) name = makeRandomName(ctx.services.random);
+  return {{"Name", name}};
+}
+
+}  // namespace
+
+void addProfileCommands(CommandTable& table) {
+  table.add(Command{4, "UpdateProfile", Access::Token, Resend::Store,
+                    ParamSpec().text("Name", 4 * kMaxNameChars).integer("HeadId", kFirstHeadId, kLastHeadId),
+                    updateProfile});
+  table.add(Command{74, "RandomName", Access::Token, Resend::Skip, ParamSpec(), randomName});
+}
+
+}  // namespace gs

@@ -1,0 +1,43 @@
+// One rule per flag. The features behind the flags (tasks, sign-in, draws, mail, dungeons,
+// arena, notices, activities) each bring their rule with them; until a feature exists nothing
+// of it wants attention, so its flag is 0.
+#include "server/hub/HubFlags.h"
+
+#include <array>
+#include <functional>
+#include <utility>
+
+namespace gs {
+
+namespace {
+using FlagRule = std::function<bool(Database&, const Account&, std::int64_t now, std::int64_t lastNoticeId)>;
+
+const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
+  static const FlagRule none = [](Database&, const Account&, std::int64_t, std::int64_t) {
+    return false;
+  };
+  static const std::array<std::pair<const char*, FlagRule>, 10> rules = {{
+      {"a", none},  // growth tasks
+      {"b", none},  // daily tasks
+      {"c", none},  // sign-in
+      {"d", none},  // card draw
+      {"e", none},  // mailbox
+      {"f", none},  // treasure dungeon
+      {"g", none},  // arena
+      {"h", none},  // new notices beyond lastNoticeId
+      {"i", none},  // activities
+      {"j", none},  // four beasts
+  }};
+  return rules;
+}
+}  // namespace
+
+nlohmann::json hubFlags(Database& db, const Account& settled, std::int64_t now,
+                        std::int64_t lastNoticeId) {
+  nlohmann::json flags = nlohmann::json::object();
+  for (const auto& [key, rule] : flagRules())
+    flags[key] = rule(db, settled, now, lastNoticeId) ? 1 : 0;
+  return flags;
+}
+
+}  // namespace gs

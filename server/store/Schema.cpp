@@ -1,0 +1,166 @@
+// Migrations. Append new ones; never edit one that has shipped.
+#include "server/store/Schema.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/store/Database.h"
+
+namespace gs {
+
+namespace {
+
+struct Migration {
+  int version;
+  std::string_view sql;
+};
+
+const std::vector<Migration>& migrations() {
+  static const std::vector<Migration> list = {
+      {1, R"sql(
+CREATE TABLE accounts (
+  uid INTEGER PRIMARY KEY AUTOINCREMENT,
+  mac TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL DEFAULT '',
+  head_id INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  exp INTEGER NOT NULL,
+  power INTEGER NOT NULL,
+  power_anchor INTEGER NOT NULL,
+  skill_point INTEGER NOT NULL,
+  skill_anchor INTEGER NOT NULL,
+  vip INTEGER NOT NULL,
+  rmb INTEGER NOT NULL,
+  vip_card_until INTEGER NOT NULL,
+  vip_card_kind INTEGER NOT NULL,
+  gold INTEGER NOT NULL,
+  yb INTEGER NOT NULL,
+  max_ins INTEGER NOT NULL,
+  max_class INTEGER NOT NULL,
+  max_jins INTEGER NOT NULL,
+  max_jclass INTEGER NOT NULL,
+  gold_num INTEGER NOT NULL,
+  power_num INTEGER NOT NULL,
+  counters_day INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX accounts_name ON accounts(name) WHERE name <> '';
+INSERT INTO sqlite_sequence(name, seq) VALUES ('accounts', 10000);
+
+CREATE TABLE tokens (
+  uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+  token_hash BLOB NOT NULL UNIQUE,
+  expires_at INTEGER NOT NULL
+);
+
+CREATE TABLE replies (
+  mac TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  digest BLOB NOT NULL,
+  reply TEXT NOT NULL,
+  stored_at INTEGER NOT NULL,
+  PRIMARY KEY (mac, seq)
+);
+CREATE INDEX replies_age ON replies(stored_at);
+
+CREATE TABLE guides (
+  uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+  type INTEGER NOT NULL,
+  done INTEGER NOT NULL,
+  data TEXT NOT NULL
+);
+
+CREATE TABLE heroes (
+  uid INTEGER NOT NULL REFERENCES accounts(uid),
+  hero_id INTEGER NOT NULL,
+  site INTEGER NOT NULL,
+  star INTEGER NOT NULL,
+  exp INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  skill1 INTEGER NOT NULL,
+  skill2 INTEGER NOT NULL,
+  skill3 INTEGER NOT NULL,
+  class INTEGER NOT NULL,
+  PRIMARY KEY (uid, hero_id)
+);
+
+CREATE TABLE hero_equips (
+  uid INTEGER NOT NULL,
+  hero_id INTEGER NOT NULL,
+  slot INTEGER NOT NULL,
+  enchant_level INTEGER NOT NULL,
+  enchant_exp INTEGER NOT NULL,
+  PRIMARY KEY (uid, hero_id, slot),
+  FOREIGN KEY (uid, hero_id) REFERENCES heroes(uid, hero_id)
+);
+
+CREATE TABLE bag (
+  uid INTEGER NOT NULL REFERENCES accounts(uid),
+  item_id INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY (uid, item_id)
+);
+
+CREATE TABLE talismans (
+  uq INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid INTEGER NOT NULL REFERENCES accounts(uid),
+  talisman_id INTEGER NOT NULL,
+  hero_id INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  exp INTEGER NOT NULL,
+  color INTEGER NOT NULL,
+  add_value INTEGER NOT NULL,
+  skill TEXT NOT NULL
+);
+CREATE INDEX talismans_owner ON talismans(uid);
+
+CREATE TABLE talisman_pieces (
+  uid INTEGER NOT NULL REFERENCES accounts(uid),
+  piece_id INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY (uid, piece_id)
+);
+
+CREATE TABLE error_reports (
+  id INTEGER PRIMARY KEY,
+  uid INTEGER NOT NULL,
+  mac TEXT NOT NULL,
+  client_time INTEGER NOT NULL,
+  received_at INTEGER NOT NULL,
+  text TEXT NOT NULL
+);
+CREATE INDEX error_reports_sender ON error_reports(mac, received_at);
+)sql"},
+  };
+  return list;
+}
+
+int currentVersion(Database& db) {
+  db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+  auto q = db.query("SELECT version FROM schema_version");
+  return q.next() ? static_cast<int>(q.integer(0)) : 0;
+}
+
+}  // namespace
+
+int latestSchemaVersion() { return migrations().back().version; }
+
+int migrate(Database& db) {
+  int version = currentVersion(db);
+  if (version > latestSchemaVersion())
+    throw DbError("the database has schema version " + std::to_string(version) +
+                  ", newer than this gameserver's " + std::to_string(latestSchemaVersion()));
+  for (const Migration& m : migrations()) {
+    if (m.version <= version) continue;
+    Transaction tx(db);
+    db.exec(m.sql);
+    db.query("DELETE FROM schema_version").run();
+    db.query("INSERT INTO schema_version(version) VALUES (?)").bind(1, std::int64_t{m.version}).run();
+    tx.commit();
+    version = m.version;
+  }
+  return version;
+}
+
+}  // namespace gs
