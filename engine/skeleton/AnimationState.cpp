@@ -11,8 +11,8 @@ struct AnimationState::Entry {
   std::string name;
   const Animation* animation = nullptr;  // null when the skeleton lacks it: finishes at once
   bool loop = false;
-  Micros time = 0;   // since the entry started, loops included
-  Micros fired = -1; // events and loop ends up to this time have been sent
+  Micros time = 0;    // since the entry started, loops included
+  Micros fired = -1;  // events and loop ends up to this time have been sent
   // The entry blended out while this one comes in; it sends no events.
   std::unique_ptr<Entry> from;
   Micros mixTime = 0, mixDuration = 0;
@@ -28,10 +28,14 @@ struct AnimationState::Entry {
 
 const char* SkeletonEvent::typeName() const {
   switch (type) {
-    case Type::Start: return "start";
-    case Type::End: return "end";
-    case Type::Complete: return "complete";
-    case Type::Event: return "event";
+    case Type::Start:
+      return "start";
+    case Type::End:
+      return "end";
+    case Type::Complete:
+      return "complete";
+    case Type::Event:
+      return "event";
   }
   return "";
 }
@@ -135,7 +139,8 @@ void AnimationState::advance(Track& t, Micros dt, Skeleton& skeleton) {
     if (!e->loops()) {
       if (e->animation)
         for (const EventKey& k : e->animation->events)
-          if (k.time > e->fired && k.time <= std::min(now, d)) emit(SkeletonEvent::Type::Event, *e, k.name);
+          if (k.time > e->fired && k.time <= std::min(now, d))
+            emit(SkeletonEvent::Type::Event, *e, k.name);
       if (now >= d) {
         emit(SkeletonEvent::Type::Complete, *e);
         stop = d;
@@ -183,7 +188,9 @@ void AnimationState::advance(Track& t, Micros dt, Skeleton& skeleton) {
 }
 
 void AnimationState::update(Micros dt, Skeleton& skeleton) {
-  Micros scaled = timeScale_ == 1 ? dt : static_cast<Micros>(std::llround(static_cast<double>(dt) * timeScale_));
+  Micros scaled = timeScale_ == 1
+                      ? dt
+                      : static_cast<Micros>(std::llround(static_cast<double>(dt) * timeScale_));
   if (scaled < 0) scaled = 0;
   const std::vector<int>* order = nullptr;
   for (Track& t : tracks_) {

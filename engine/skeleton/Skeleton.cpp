@@ -15,7 +15,9 @@ Affine local(double x, double y, double degrees, double sx, double sy) {
   return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
 }
 
-double mix(double from, double to, double alpha) { return alpha >= 1 ? to : from + (to - from) * alpha; }
+double mix(double from, double to, double alpha) {
+  return alpha >= 1 ? to : from + (to - from) * alpha;
+}
 }  // namespace
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -84,7 +86,8 @@ const BonePose* Skeleton::findBone(std::string_view name) const {
 Affine Skeleton::attachmentTransform(int slot) const {
   const SlotData& s = data_->slots[static_cast<size_t>(slot)];
   const RegionAttachment& r = s.attachments[static_cast<size_t>(s.attachment)];
-  return bones_[static_cast<size_t>(s.bone)].world * local(r.x, r.y, r.rotation, r.scaleX, r.scaleY);
+  return bones_[static_cast<size_t>(s.bone)].world *
+         local(r.x, r.y, r.rotation, r.scaleX, r.scaleY);
 }
 
 Rect Skeleton::bounds() const {

@@ -2,9 +2,8 @@
 #include "engine/skeleton/SkeletonJson.h"
 
 #include <algorithm>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/skeleton/Skeleton.h"
 
@@ -99,9 +98,12 @@ void readSlots(const json& root, double scale, SkeletonData& d) {
     if (sd.bone < 0) throw Bad(where + ": no bone \"" + bone + "\"");
     std::string color = text(s, "color", where, false);
     if (!color.empty()) {
-      if (color.size() != 8 || color.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      if (color.size() != 8 ||
+          color.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         throw Bad(where + ": colour must be eight hex digits rrggbbaa");
-      auto byte = [&](size_t at) { return static_cast<uint8_t>(std::stoul(color.substr(at, 2), nullptr, 16)); };
+      auto byte = [&](size_t at) {
+        return static_cast<uint8_t>(std::stoul(color.substr(at, 2), nullptr, 16));
+      };
       sd.r = byte(0), sd.g = byte(2), sd.b = byte(4), sd.a = byte(6);
     }
     if (!attachments.is_null() && attachments.contains(sd.name)) {
@@ -136,10 +138,12 @@ void readSlots(const json& root, double scale, SkeletonData& d) {
   }
   if (!attachments.is_null())
     for (auto it = attachments.begin(); it != attachments.end(); ++it)
-      if (d.findSlot(it.key()) < 0) throw Bad("attachments name an unknown slot \"" + it.key() + "\"");
+      if (d.findSlot(it.key()) < 0)
+        throw Bad("attachments name an unknown slot \"" + it.key() + "\"");
 }
 
-std::vector<Key> readKeys(const json& list, BoneTimeline::Kind kind, double scale, const std::string& where) {
+std::vector<Key> readKeys(const json& list, BoneTimeline::Kind kind, double scale,
+                          const std::string& where) {
   if (!list.is_array() || list.empty()) throw Bad(where + " must be a list of keys");
   std::vector<Key> keys;
   for (const json& k : list) {
@@ -148,7 +152,9 @@ std::vector<Key> readKeys(const json& list, BoneTimeline::Kind kind, double scal
     key.time = keyTime(k, where);
     key.curve = curve(k, where);
     switch (kind) {
-      case BoneTimeline::Kind::Rotate: key.a = number(k, "angle", 0, where); break;
+      case BoneTimeline::Kind::Rotate:
+        key.a = number(k, "angle", 0, where);
+        break;
       case BoneTimeline::Kind::Translate:
         key.a = number(k, "x", 0, where) * scale;
         key.b = number(k, "y", 0, where) * scale;
@@ -164,7 +170,8 @@ std::vector<Key> readKeys(const json& list, BoneTimeline::Kind kind, double scal
   return keys;
 }
 
-Animation readAnimation(const std::string& name, const json& a, double scale, const SkeletonData& d) {
+Animation readAnimation(const std::string& name, const json& a, double scale,
+                        const SkeletonData& d) {
   std::string where = "animation \"" + name + "\"";
   if (!a.is_object()) throw Bad(where + " is not an object");
   Animation anim;
@@ -212,7 +219,8 @@ Animation readAnimation(const std::string& name, const json& a, double scale, co
         seen[static_cast<size_t>(slot)] = true;
         key.order.push_back(slot);
       }
-      if (key.order.size() != d.slots.size()) throw Bad(ow + ": an order must name every slot once");
+      if (key.order.size() != d.slots.size())
+        throw Bad(ow + ": an order must name every slot once");
     }
     if (!anim.drawOrder.empty() && key.time <= anim.drawOrder.back().time)
       throw Bad(ow + ": key times must rise");
@@ -269,7 +277,8 @@ SkeletonJsonResult readSkeletonJson(const std::string& source, double scale) {
     const json& box = member(root, "skeleton", json::value_t::object, "skeleton");
     if (!box.is_null() && box.contains("width")) {
       d.bounds = {number(box, "x", 0, "skeleton") * scale, number(box, "y", 0, "skeleton") * scale,
-                  number(box, "width", 0, "skeleton") * scale, number(box, "height", 0, "skeleton") * scale};
+                  number(box, "width", 0, "skeleton") * scale,
+                  number(box, "height", 0, "skeleton") * scale};
       if (d.bounds.size.width < 0 || d.bounds.size.height < 0) throw Bad("skeleton: negative size");
     } else {
       d.bounds = Skeleton::setupBounds(d);

@@ -11,12 +11,20 @@
 namespace eng {
 
 namespace {
+// Relative names resolve through the running director's search paths.
 std::optional<std::string> readFile(const std::string& path) {
+  if (auto* d = Director::getInstance()) return d->fileUtils().getStringFromFile(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+std::string resolved(const std::string& path) {
+  auto* d = Director::getInstance();
+  std::string full = d ? d->fileUtils().fullPathForFilename(path) : std::string();
+  return full.empty() ? path : full;
 }
 
 std::string folderOf(const std::string& path) {
@@ -30,8 +38,8 @@ Ptr<SkeletonNode> SkeletonNode::createFromFolder(const std::string& folder, doub
   return createWithFiles(f + "skeleton.json", f + "skeleton.atlas", scale);
 }
 
-Ptr<SkeletonNode> SkeletonNode::createWithFiles(const std::string& jsonPath, const std::string& atlasPath,
-                                                double scale) {
+Ptr<SkeletonNode> SkeletonNode::createWithFiles(const std::string& jsonPath,
+                                                const std::string& atlasPath, double scale) {
   std::shared_ptr<const SkeletonData> data;
   if (auto text = readFile(jsonPath)) {
     auto read = readSkeletonJson(*text, scale);
@@ -47,7 +55,8 @@ Ptr<SkeletonNode> SkeletonNode::createWithFiles(const std::string& jsonPath, con
   if (auto text = readFile(atlasPath)) {
     auto read = readAtlas(*text);
     if (read.atlas)
-      atlas = std::make_shared<const SkeletonAtlas>(SkeletonAtlas{std::move(*read.atlas), folderOf(atlasPath)});
+      atlas = std::make_shared<const SkeletonAtlas>(
+          SkeletonAtlas{std::move(*read.atlas), folderOf(resolved(atlasPath))});
     else
       log::error("atlas " + atlasPath + ": " + read.error);
   } else {
@@ -84,22 +93,26 @@ SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> data,
 
 bool SkeletonNode::setAnimation(int track, const std::string& name, bool loop) {
   if (track < 0 || track >= kTracks) {
-    log::error("skeleton " + source_ + ": no track " + std::to_string(track) + " for \"" + name + "\"");
+    log::error("skeleton " + source_ + ": no track " + std::to_string(track) + " for \"" + name +
+               "\"");
     return false;
   }
   bool found = state_.setAnimation(track, name, loop);
-  if (!found) log::error("skeleton " + source_ + ": no animation \"" + name + "\"; it ends at once");
+  if (!found)
+    log::error("skeleton " + source_ + ": no animation \"" + name + "\"; it ends at once");
   dispatch();
   return found;
 }
 
 bool SkeletonNode::addAnimation(int track, const std::string& name, bool loop) {
   if (track < 0 || track >= kTracks) {
-    log::error("skeleton " + source_ + ": no track " + std::to_string(track) + " for \"" + name + "\"");
+    log::error("skeleton " + source_ + ": no track " + std::to_string(track) + " for \"" + name +
+               "\"");
     return false;
   }
   bool found = state_.addAnimation(track, name, loop);
-  if (!found) log::error("skeleton " + source_ + ": no animation \"" + name + "\"; it ends at once");
+  if (!found)
+    log::error("skeleton " + source_ + ": no animation \"" + name + "\"; it ends at once");
   dispatch();
   return found;
 }
@@ -148,9 +161,13 @@ Affine SkeletonNode::skeletonToNode() const {
   return Affine::translation(-data_->bounds.origin.x, -data_->bounds.origin.y);
 }
 
-Rect SkeletonNode::getPoseBounds() const { return skeletonToNode().applyToRect(skeleton_.bounds()); }
+Rect SkeletonNode::getPoseBounds() const {
+  return skeletonToNode().applyToRect(skeleton_.bounds());
+}
 
-Rect SkeletonNode::getBoundingBox() const { return nodeToParentTransform().applyToRect(getPoseBounds()); }
+Rect SkeletonNode::getBoundingBox() const {
+  return nodeToParentTransform().applyToRect(getPoseBounds());
+}
 
 // ---- lifetime ----
 

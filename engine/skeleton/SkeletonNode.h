@@ -31,8 +31,8 @@ class SkeletonNode : public Node {
   static Ptr<SkeletonNode> createFromFolder(const std::string& folder, double scale = 1);
   // A file that cannot be read is logged; without the json the skeleton is empty (every
   // animation is missing), without the atlas it plays but draws nothing.
-  static Ptr<SkeletonNode> createWithFiles(const std::string& jsonPath, const std::string& atlasPath,
-                                           double scale = 1);
+  static Ptr<SkeletonNode> createWithFiles(const std::string& jsonPath,
+                                           const std::string& atlasPath, double scale = 1);
   static Ptr<SkeletonNode> createWithData(std::shared_ptr<const SkeletonData> data,
                                           std::shared_ptr<const SkeletonAtlas> atlas,
                                           std::string source = "skeleton");

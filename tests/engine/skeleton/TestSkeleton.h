@@ -112,8 +112,8 @@ struct Call {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Call& c) {
-  return os << c.type << "(" << c.track << " " << c.animation << (c.event.empty() ? "" : " " + c.event)
-            << " @" << c.at << ")";
+  return os << c.type << "(" << c.track << " " << c.animation
+            << (c.event.empty() ? "" : " " + c.event) << " @" << c.at << ")";
 }
 
 }  // namespace skeltest

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "TestSkeleton.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/node/Scene.h"
-#include "TestSkeleton.h"
 
 using namespace eng;
 using skeltest::Call;
@@ -71,7 +71,8 @@ TEST_F(SkeletonEvents, NonLoopingEntryCompletesThenEndsAndLeavesItsTrack) {
   stepTo(end - 1);
   EXPECT_EQ(sk->getCurrentAnimation(1), "attack");
   r.step();
-  EXPECT_EQ(callsAt(end), (std::vector<Call>{call("complete", "attack", 1), call("end", "attack", 1)}));
+  EXPECT_EQ(callsAt(end),
+            (std::vector<Call>{call("complete", "attack", 1), call("end", "attack", 1)}));
   EXPECT_EQ(sk->getCurrentAnimation(1), "");
   r.step(30);
   EXPECT_EQ(calls.size(), 4u);  // start, event, complete, end: nothing after it left
@@ -87,7 +88,8 @@ TEST_F(SkeletonEvents, LoopingEntryCompletesEveryLoopAndEndsOnlyWhenCleared) {
     EXPECT_NE(c.type, "end");
   }
   std::vector<int> wantCompletes, wantSteps;
-  for (int k = 1; k * 400000 <= r.director().clock().elapsed(); ++k) wantCompletes.push_back(frameCrossing(k * 400000));
+  for (int k = 1; k * 400000 <= r.director().clock().elapsed(); ++k)
+    wantCompletes.push_back(frameCrossing(k * 400000));
   for (int k = 0; k * 400000 + 100000 <= r.director().clock().elapsed(); ++k)
     wantSteps.push_back(frameCrossing(k * 400000 + 100000));
   EXPECT_EQ(completes, wantCompletes);
@@ -133,8 +135,9 @@ TEST_F(SkeletonEvents, EntryQueuedAfterANonLoopingOneStartsAtItsEndInTheSameUpda
   sk->addAnimation(1, "stand", true);
   int end = frameCrossing(1000000);
   stepTo(end);
-  EXPECT_EQ(callsAt(end), (std::vector<Call>{call("complete", "attack", 1), call("end", "attack", 1),
-                                             call("start", "stand", 1), call("event", "stand", 1, "tick")}));
+  EXPECT_EQ(callsAt(end),
+            (std::vector<Call>{call("complete", "attack", 1), call("end", "attack", 1),
+                               call("start", "stand", 1), call("event", "stand", 1, "tick")}));
 }
 
 TEST_F(SkeletonEvents, AddOnAnEmptyTrackStartsAtOnce) {
@@ -166,8 +169,9 @@ TEST_F(SkeletonEvents, MissingAnimationIsLoggedAndEndsAtTheNextUpdate) {
   EXPECT_EQ(calls, (std::vector<Call>{call("start", "attack9", 1)}));
   sk->addAnimation(1, "stand", true);
   r.step();
-  EXPECT_EQ(callsAt(1), (std::vector<Call>{call("complete", "attack9", 1), call("end", "attack9", 1),
-                                           call("start", "stand", 1), call("event", "stand", 1, "tick")}));
+  EXPECT_EQ(callsAt(1),
+            (std::vector<Call>{call("complete", "attack9", 1), call("end", "attack9", 1),
+                               call("start", "stand", 1), call("event", "stand", 1, "tick")}));
 }
 
 TEST_F(SkeletonEvents, MissingLoopingAnimationStillEnds) {
@@ -234,13 +238,14 @@ TEST_F(SkeletonEvents, TimeScaleSpeedsTheTrackUp) {
 TEST_F(SkeletonEvents, ListenerSettingTheTrackOnCompleteKeepsTimelineOrder) {
   sk->setListener([this](const SkeletonEvent& e) {
     record(e);
-    if (std::string(e.typeName()) == "complete" && e.animation == "attack") sk->setAnimation(1, "stand", true);
+    if (std::string(e.typeName()) == "complete" && e.animation == "attack")
+      sk->setAnimation(1, "stand", true);
   });
   sk->setAnimation(1, "attack", false);
   int end = frameCrossing(1000000);
   stepTo(end);
-  EXPECT_EQ(callsAt(end), (std::vector<Call>{call("complete", "attack", 1), call("end", "attack", 1),
-                                             call("start", "stand", 1)}));
+  EXPECT_EQ(callsAt(end), (std::vector<Call>{call("complete", "attack", 1),
+                                             call("end", "attack", 1), call("start", "stand", 1)}));
   EXPECT_EQ(sk->getCurrentAnimation(1), "stand");
 }
 

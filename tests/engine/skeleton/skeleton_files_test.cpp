@@ -1,11 +1,12 @@
-// Reading "skeleton.json" and "skeleton.atlas": what a good file gives, and clear errors for bad ones.
+// Reading "skeleton.json" and "skeleton.atlas": what a good file gives, and clear errors for bad
+// ones.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "TestSkeleton.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonJson.h"
-#include "TestSkeleton.h"
 
 using namespace eng;
 
@@ -38,26 +39,33 @@ TEST(SkeletonFiles, BadSkeletonFilesGiveAReason) {
       {"{\"bones\": [{\"name\": \"a\", \"parent\": \"b\"}]}", "not an earlier bone"},
       {"{\"bones\": [{\"name\": \"a\"}, {\"name\": \"a\"}]}", "twice"},
       {"{\"bones\": [{\"name\": \"a\", \"x\": \"1\"}]}", "not a number"},
-      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"z\"}]}", "no bone"},
-      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\", \"attachment\": \"q\"}]}",
+      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"z\"}]}",
+       "no bone"},
+      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\", "
+       "\"attachment\": \"q\"}]}",
        "no attachment"},
-      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\", \"color\": \"fff\"}]}",
+      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\", \"color\": "
+       "\"fff\"}]}",
        "eight hex digits"},
       {"{\"attachments\": {\"ghost\": {}}}", "unknown slot"},
       {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"rotate\": "
        "[{\"time\": 0.5}, {\"time\": 0.2}]}}}}}",
        "must rise"},
-      {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"spin\": [{}]}}}}}",
+      {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"spin\": "
+       "[{}]}}}}}",
        "unknown timeline"},
       {"{\"bones\": [{\"name\": \"a\"}], \"animations\": {\"x\": {\"bones\": {\"a\": {\"rotate\": "
        "[{\"curve\": \"bezier\"}]}}}}}",
        "unknown curve"},
-      {"{\"animations\": {\"x\": {\"events\": [{\"time\": 0.1, \"name\": \"hit\"}]}}}", "not declared"},
+      {"{\"animations\": {\"x\": {\"events\": [{\"time\": 0.1, \"name\": \"hit\"}]}}}",
+       "not declared"},
       {"{\"animations\": {\"x\": {\"duration\": -1}}}", "out of range"},
-      {"{\"events\": [\"e\"], \"animations\": {\"x\": {\"duration\": 0.1, \"events\": [{\"time\": 0.2, "
+      {"{\"events\": [\"e\"], \"animations\": {\"x\": {\"duration\": 0.1, \"events\": [{\"time\": "
+       "0.2, "
        "\"name\": \"e\"}]}}}",
        "after the duration"},
-      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}, {\"name\": \"t\", "
+      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"a\"}, "
+       "{\"name\": \"t\", "
        "\"bone\": \"a\"}], \"animations\": {\"x\": {\"drawOrder\": [{\"order\": [\"s\"]}]}}}",
        "every slot once"},
       {"{\"bones\": [", "parse"},
@@ -89,7 +97,8 @@ TEST(SkeletonFiles, BadAtlasFilesGiveTheLineAndReason) {
   const Case cases[] = {
       {"region a 0 0 1 1\n", "line 1: a region before any page"},
       {"page p.png 10 10\nregion a 5 5 6 1\n", "line 2: region \"a\" does not lie inside"},
-      {"page p.png 10 10\nregion a 0 0 1 1\nregion a 1 1 1 1\n", "line 3: region \"a\" appears twice"},
+      {"page p.png 10 10\nregion a 0 0 1 1\nregion a 1 1 1 1\n",
+       "line 3: region \"a\" appears twice"},
       {"page p.png 10\n", "line 1: expected: page"},
       {"page ../p.png 10 10\n", "in the atlas's folder"},
       {"page p.png 10 10\nregion a 0 0 2147483647 1\n", "does not lie inside"},

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "TestSkeleton.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/node/Scene.h"
-#include "TestSkeleton.h"
 
 using namespace eng;
 

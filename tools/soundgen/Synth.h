@@ -1,0 +1,15 @@
+// Turns a sound's notes into 16-bit mono samples at 44.1 kHz, the same samples on every run.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Manifest.h"
+
+namespace soundgen {
+
+constexpr int kSampleRate = 44100;
+
+std::vector<int16_t> synthesize(const Sound& sound);
+
+}  // namespace soundgen
