@@ -42,9 +42,13 @@ inline constexpr int PieceEnchExp = 3;
 inline constexpr int MaxRelationNum = 3;
 
 // Id sets: an id maps to true when it is a member.
-inline constexpr auto GOLD_IDS = conf::fixedMap<int, bool>(
-    {{299991, true}, {299992, true}, {299993, true}, {299994, true}, {299995, true},
-     {299996, true}, {299998, true}});
+inline constexpr auto GOLD_IDS = conf::fixedMap<int, bool>({{299991, true},
+                                                            {299992, true},
+                                                            {299993, true},
+                                                            {299994, true},
+                                                            {299995, true},
+                                                            {299996, true},
+                                                            {299998, true}});
 inline constexpr auto SILVER_IDS = conf::fixedMap<int, bool>({{299997, true}});
 namespace ItemId {
 inline constexpr int ShopRefrehsToken = 200301;
@@ -52,12 +56,11 @@ inline constexpr int ShopRefrehsToken = 200301;
 
 // Enumerations.
 namespace CardType {
-inline constexpr int Error = 0, All = 1, Hero = 2, Monster = 3, Props = 4, Equip = 5,
-                     Talisman = 6, Piece = 7;
+inline constexpr int Error = 0, All = 1, Hero = 2, Monster = 3, Props = 4, Equip = 5, Talisman = 6,
+                     Piece = 7;
 }
 namespace CardSubType {
-inline constexpr int Error = 0, All = 1, Hero = 2, Monster = 3, Props = 4, Equip = 5,
-                     Talisman = 6;
+inline constexpr int Error = 0, All = 1, Hero = 2, Monster = 3, Props = 4, Equip = 5, Talisman = 6;
 inline constexpr int TalismanPiece = Talisman + 10;
 inline constexpr int HeroPiece = Hero + 100;
 inline constexpr int EquipPiece = Equip + 100;
@@ -120,9 +123,11 @@ std::optional<Rgb> colorByName(std::string_view key);
 // Values keyed by quality or by slot.
 inline constexpr int RelationUnlockCond = Quality::PURPLE;
 inline constexpr int TalismanQualityLimit = Quality::BULE;
-inline constexpr auto Quality2TextColor = conf::fixedMap<int, Rgb>(
-    {{Quality::WHITE, COLOR::WHITE}, {Quality::GREEN, COLOR::GREEN},
-     {Quality::BULE, COLOR::BLUE}, {Quality::PURPLE, COLOR::PURPLE}});
+inline constexpr auto Quality2TextColor =
+    conf::fixedMap<int, Rgb>({{Quality::WHITE, COLOR::WHITE},
+                              {Quality::GREEN, COLOR::GREEN},
+                              {Quality::BULE, COLOR::BLUE},
+                              {Quality::PURPLE, COLOR::PURPLE}});
 inline constexpr auto QualityBasicClass = conf::fixedMap<int, int>(
     {{Quality::WHITE, 1}, {Quality::GREEN, 2}, {Quality::BULE, 4}, {Quality::PURPLE, 7}});
 // Skill slot 1-4 -> the quality at which the slot opens.
@@ -134,17 +139,25 @@ inline constexpr auto SkillLvLimit = conf::fixedMap<int, int>({{1, 0}, {2, 0}, {
 inline constexpr std::array<int, 5> TalismanExtraAttrLvLimit{5, 10, 15, 20, 30};
 
 // Fighting-power weights; a key not listed weighs 0.
-inline constexpr auto CapacityFactor = conf::fixedMap<std::string_view, Milli>(
-    {{"Body", 2_milli}, {"Crit", 1_milli}, {"Dodge", 0.5_milli}, {"LifeReg", 0.1_milli},
-     {"Live", 0.05_milli}, {"MagAtk", 0.5_milli}, {"MagDef", 0.5_milli},
-     {"PhyAtk", 0.5_milli}, {"PhyDef", 0.5_milli}, {"PowerReg", 0.1_milli},
-     {"Strength", 2_milli}, {"Vitality", 2_milli}});
+inline constexpr auto CapacityFactor =
+    conf::fixedMap<std::string_view, Milli>({{"Body", 2_milli},
+                                             {"Crit", 1_milli},
+                                             {"Dodge", 0.5_milli},
+                                             {"LifeReg", 0.1_milli},
+                                             {"Live", 0.05_milli},
+                                             {"MagAtk", 0.5_milli},
+                                             {"MagDef", 0.5_milli},
+                                             {"PhyAtk", 0.5_milli},
+                                             {"PhyDef", 0.5_milli},
+                                             {"PowerReg", 0.1_milli},
+                                             {"Strength", 2_milli},
+                                             {"Vitality", 2_milli}});
 // By battle row 1-3.
 inline constexpr auto CapacityFactorHeroSite =
     conf::fixedMap<int, Milli>({{1, 0.69_milli}, {2, 0.74_milli}, {3, 0.78_milli}});
 // By job 1-4.
-inline constexpr auto CapacityFactorHeroJob = conf::fixedMap<int, Milli>(
-    {{1, 0.58_milli}, {2, 0.6_milli}, {3, 0.75_milli}, {4, 0.8_milli}});
+inline constexpr auto CapacityFactorHeroJob =
+    conf::fixedMap<int, Milli>({{1, 0.58_milli}, {2, 0.6_milli}, {3, 0.75_milli}, {4, 0.8_milli}});
 // By skill slot 1-3: points per skill level.
 inline constexpr auto CapacityFactorSkillLv =
     conf::fixedMap<int, Milli>({{1, 6_milli}, {2, 4_milli}, {3, 4.5_milli}});
@@ -171,13 +184,16 @@ inline constexpr std::string_view DrawAgain = "Draw_Again";
 
 // Resource paths (Icon_DFB is a sprite-frame name).
 namespace ResName {
-inline constexpr std::string_view AttrActiveMark = "res/resource/images/ui/common/active_diamond.png";
+inline constexpr std::string_view AttrActiveMark =
+    "res/resource/images/ui/common/active_diamond.png";
 inline constexpr std::string_view AttrInactiveMark =
     "res/resource/images/ui/common/inactive_diamond.png";
 inline constexpr std::string_view DEFAULT_ICON_FRAME =
     "res/resource/images/ui/common/icon_frame_1.png";
-inline constexpr std::string_view EVENT_ICON_BG_H = "res/resource/images/ui/event/event_icon_bg_h.png";
-inline constexpr std::string_view EVENT_ICON_BG_N = "res/resource/images/ui/event/event_icon_bg_n.png";
+inline constexpr std::string_view EVENT_ICON_BG_H =
+    "res/resource/images/ui/event/event_icon_bg_h.png";
+inline constexpr std::string_view EVENT_ICON_BG_N =
+    "res/resource/images/ui/event/event_icon_bg_n.png";
 inline constexpr std::string_view HeroIconBg = "res/resource/images/ui/common/hero_icon_bg.png";
 inline constexpr std::string_view Icon_DFB = "s_299994.png";
 inline constexpr std::string_view Icon_Gold = "res/resource/images/ui/common/icon_gold.png";
@@ -185,7 +201,8 @@ inline constexpr std::string_view Icon_Silver = "res/resource/images/ui/common/i
 inline constexpr std::string_view LOCKED_ICON = "res/resource/images/ui/common/locked.png";
 inline constexpr std::string_view TEXT_SOUL_H = "res/resource/images/PicText/text_soul_1.png";
 inline constexpr std::string_view TEXT_SOUL_DARK = "res/resource/images/PicText/text_soul_2.png";
-inline constexpr std::string_view TEXT_TALISMAN_H = "res/resource/images/PicText/text_talisman_1.png";
+inline constexpr std::string_view TEXT_TALISMAN_H =
+    "res/resource/images/PicText/text_talisman_1.png";
 inline constexpr std::string_view TEXT_TALISMAN_DARK =
     "res/resource/images/PicText/text_talisman_2.png";
 }  // namespace ResName

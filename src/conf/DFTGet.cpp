@@ -10,10 +10,12 @@ namespace conf::DFTGet {
 const std::vector<DFTGetRow>& rows() {
   static const std::vector<DFTGetRow> table = rows::parseTable("DFTGet", [](const rows::Json& doc) {
     auto list = rows::numberedList<DFTGetRow>(doc, "Index", [](const rows::Json& r) {
-      DFTGetRow row{rows::intField(r, "Begin"), rows::intField(r, "End"), rows::intField(r, "Index"), {}};
+      DFTGetRow row{
+          rows::intField(r, "Begin"), rows::intField(r, "End"), rows::intField(r, "Index"), {}};
       for (const auto& pair : rows::listField(r, "Gets")) {
         if (!pair.is_array() || pair.size() != 2) rows::fail("a reward is not an (id, count) pair");
-        row.Gets.push_back({rows::asInt(pair[0], "reward id"), rows::asInt(pair[1], "reward count")});
+        row.Gets.push_back(
+            {rows::asInt(pair[0], "reward id"), rows::asInt(pair[1], "reward count")});
       }
       return row;
     });

@@ -93,17 +93,31 @@ inline constexpr std::string_view InstanceLockedDesc = "该关卡还未开启";
 inline constexpr std::string_view LvDesc = "%d级";
 inline constexpr std::string_view RequireLv = "等级需要：%d";
 inline constexpr std::string_view HeroLvLimit = "达到等级上限";
-inline constexpr auto Quality = conf::fixedMap<int, std::string_view>(
-    {{Constant::Quality::WHITE, "白色"}, {Constant::Quality::GREEN, "绿色"},
-     {Constant::Quality::BULE, "蓝色"}, {Constant::Quality::PURPLE, "紫色"}});
+inline constexpr auto Quality =
+    conf::fixedMap<int, std::string_view>({{Constant::Quality::WHITE, "白色"},
+                                           {Constant::Quality::GREEN, "绿色"},
+                                           {Constant::Quality::BULE, "蓝色"},
+                                           {Constant::Quality::PURPLE, "紫色"}});
 inline constexpr std::string_view SkillLockedDesc = "进阶到%s后解锁";
 // Display names by attribute key; the key set is also the list of bond attribute fields.
-inline constexpr auto Attribute = conf::fixedMap<std::string_view, std::string_view>(
-    {{"Body", "身法"}, {"BodyStep", "身法"}, {"Crit", "暴击"}, {"Dodge", "闪避"},
-     {"LifeReg", "生命回复"}, {"Live", "生命"}, {"MagAtk", "法攻"}, {"MagAtt", "法攻"},
-     {"MagDef", "法防"}, {"PhyAtk", "物攻"}, {"PhyAtt", "物攻"}, {"PhyDef", "物防"},
-     {"PowerReg", "能量回复"}, {"Speed", "攻速"}, {"Strength", "力道"}, {"UpCrue", "治疗成效"},
-     {"Vitality", "元气"}});
+inline constexpr auto Attribute =
+    conf::fixedMap<std::string_view, std::string_view>({{"Body", "身法"},
+                                                        {"BodyStep", "身法"},
+                                                        {"Crit", "暴击"},
+                                                        {"Dodge", "闪避"},
+                                                        {"LifeReg", "生命回复"},
+                                                        {"Live", "生命"},
+                                                        {"MagAtk", "法攻"},
+                                                        {"MagAtt", "法攻"},
+                                                        {"MagDef", "法防"},
+                                                        {"PhyAtk", "物攻"},
+                                                        {"PhyAtt", "物攻"},
+                                                        {"PhyDef", "物防"},
+                                                        {"PowerReg", "能量回复"},
+                                                        {"Speed", "攻速"},
+                                                        {"Strength", "力道"},
+                                                        {"UpCrue", "治疗成效"},
+                                                        {"Vitality", "元气"}});
 inline constexpr std::string_view ExtraAttrDesc = "附加属性";
 
 // Bonds.
@@ -124,8 +138,12 @@ inline constexpr auto RelationStateDesc = conf::fixedMap<int, Segment>(
      {Constant::RelationState::Inactive, {"未与%s同时上阵", Constant::COLOR::GREEN}}});
 
 // Refine and talismans.
-inline constexpr auto EnchantDesc = conf::fixedMap<int, std::string_view>(
-    {{0, "未精炼"}, {1, "1星精炼"}, {2, "2星精炼"}, {3, "3星精炼"}, {4, "4星精炼"}, {5, "5星精炼"}});
+inline constexpr auto EnchantDesc = conf::fixedMap<int, std::string_view>({{0, "未精炼"},
+                                                                           {1, "1星精炼"},
+                                                                           {2, "2星精炼"},
+                                                                           {3, "3星精炼"},
+                                                                           {4, "4星精炼"},
+                                                                           {5, "5星精炼"}});
 inline constexpr std::string_view EnchantLvLimitDesc = "精炼达到上限";
 inline constexpr std::string_view EnchSuccess = "精炼成功";
 inline constexpr std::string_view EnchNoSelEquip = "请选择装备";
@@ -144,7 +162,7 @@ inline constexpr std::string_view TalismanLockFormat = "英雄升级到%s才可�
 inline constexpr std::string_view TalismanLockQuality = Quality.at(Constant::TalismanQualityLimit);
 inline constexpr auto TalismanLockDesc =
     fillOnce<TalismanLockFormat.size() - 2 + TalismanLockQuality.size()>(TalismanLockFormat,
-                                                                          TalismanLockQuality);
+                                                                         TalismanLockQuality);
 }  // namespace detail
 inline constexpr std::string_view TalismanLockDesc = detail::TalismanLockDesc.view();
 inline constexpr std::string_view EquipTalismanTitle = "请选择一个法宝，进行装备";

@@ -8,7 +8,8 @@ namespace conf::Exp {
 const std::vector<ExpRow>& rows() {
   static const std::vector<ExpRow> table = rows::parseTable("Exp", [](const rows::Json& doc) {
     return rows::numberedList<ExpRow>(doc, "Level", [](const rows::Json& r) {
-      return ExpRow{rows::intField(r, "Exp"), rows::intField(r, "Level"), rows::intField(r, "Total")};
+      return ExpRow{rows::intField(r, "Exp"), rows::intField(r, "Level"),
+                    rows::intField(r, "Total")};
     });
   });
   return table;

@@ -39,7 +39,8 @@ const std::map<int, std::vector<FaBaoRow>>& talismans() {
           int id = rows::intKey(key, "talisman id");
           auto list = rows::numberedList<FaBaoRow>(colours, "Color", parseRow);
           for (const auto& r : list)
-            if (r.Id != id) rows::fail("talisman " + key + " holds a row of id " + std::to_string(r.Id));
+            if (r.Id != id)
+              rows::fail("talisman " + key + " holds a row of id " + std::to_string(r.Id));
           out.emplace(id, std::move(list));
         }
         return out;

@@ -12,7 +12,8 @@ std::map<int, std::vector<int>> stagesByChapter(const rows::Json& r, std::string
   if (!r.contains(key)) return out;
   for (const auto& [chapter, stages] : rows::objectField(r, key).items()) {
     std::vector<int> list;
-    if (!stages.is_array()) rows::fail(std::string(key) + " of chapter " + chapter + " is not a list");
+    if (!stages.is_array())
+      rows::fail(std::string(key) + " of chapter " + chapter + " is not a list");
     for (const auto& s : stages) list.push_back(rows::asInt(s, key));
     out.emplace(rows::intKey(chapter, "chapter"), std::move(list));
   }
@@ -49,7 +50,8 @@ const std::map<int, ItemDropWayRow>& rows() {
       rows::parseTable("ItemDropWay", [](const rows::Json& doc) {
         if (!doc.is_object()) rows::fail("the table is not a map of item ids");
         std::map<int, ItemDropWayRow> out;
-        for (const auto& [key, r] : doc.items()) out.emplace(rows::intKey(key, "item id"), parseRow(r));
+        for (const auto& [key, r] : doc.items())
+          out.emplace(rows::intKey(key, "item id"), parseRow(r));
         return out;
       });
   return table;

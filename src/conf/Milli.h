@@ -19,10 +19,16 @@ struct Milli {
     int decimals = 0;
     bool negative = false, point = false;
     const char* p = text;
-    if (*p == '-') { negative = true; ++p; }
+    if (*p == '-') {
+      negative = true;
+      ++p;
+    }
     if (*p == '\0') throw std::invalid_argument("Milli: empty number");
     for (; *p != '\0'; ++p) {
-      if (*p == '.' && !point) { point = true; continue; }
+      if (*p == '.' && !point) {
+        point = true;
+        continue;
+      }
       if (*p == '\'') continue;
       if (*p < '0' || *p > '9') throw std::invalid_argument("Milli: not a decimal number");
       if (point) {
@@ -44,8 +50,12 @@ struct Milli {
   }
   constexpr double toDouble() const { return static_cast<double>(thousandths) / kScale; }
 
-  friend constexpr Milli operator+(Milli a, Milli b) { return Milli{a.thousandths + b.thousandths}; }
-  friend constexpr Milli operator-(Milli a, Milli b) { return Milli{a.thousandths - b.thousandths}; }
+  friend constexpr Milli operator+(Milli a, Milli b) {
+    return Milli{a.thousandths + b.thousandths};
+  }
+  friend constexpr Milli operator-(Milli a, Milli b) {
+    return Milli{a.thousandths - b.thousandths};
+  }
   friend constexpr Milli operator*(Milli a, std::int64_t n) { return Milli{a.thousandths * n}; }
   friend constexpr Milli operator*(std::int64_t n, Milli a) { return Milli{a.thousandths * n}; }
   friend constexpr bool operator==(Milli, Milli) = default;

@@ -10,7 +10,8 @@ namespace conf::ladder {
 std::vector<LadderRow> load(std::string_view module) {
   return rows::parseTable(module, [](const rows::Json& doc) {
     auto list = rows::numberedList<LadderRow>(doc, "Num", [](const rows::Json& r) {
-      return LadderRow{rows::intField(r, "Cost"), rows::intField(r, "Get"), rows::intField(r, "Num")};
+      return LadderRow{rows::intField(r, "Cost"), rows::intField(r, "Get"),
+                       rows::intField(r, "Num")};
     });
     if (list.empty()) rows::fail("a price ladder needs at least one row");
     return list;

@@ -38,7 +38,9 @@ Milli asMilli(const Json& v, std::string_view what) {
 }
 
 int intField(const Json& row, std::string_view key) { return asInt(field(row, key), key); }
-std::string textField(const Json& row, std::string_view key) { return asText(field(row, key), key); }
+std::string textField(const Json& row, std::string_view key) {
+  return asText(field(row, key), key);
+}
 Milli milliField(const Json& row, std::string_view key) { return asMilli(field(row, key), key); }
 
 std::optional<int> optInt(const Json& row, std::string_view key) {

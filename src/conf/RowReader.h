@@ -2,13 +2,12 @@
 // the table and the field, never a silent conversion (2.5 is no integer).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "conf/Milli.h"
 #include "conf/TableFiles.h"

@@ -7,11 +7,16 @@ namespace conf {
 
 int SUpMoneyRow::price(int slot) const {
   switch (slot) {
-    case 1: return SUpMoney1;
-    case 2: return SUpMoney2;
-    case 3: return SUpMoney3;
-    case 4: return SUpMoney4;
-    default: return -1;
+    case 1:
+      return SUpMoney1;
+    case 2:
+      return SUpMoney2;
+    case 3:
+      return SUpMoney3;
+    case 4:
+      return SUpMoney4;
+    default:
+      return -1;
   }
 }
 

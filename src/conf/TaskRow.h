@@ -27,9 +27,9 @@ struct TaskRow {
   std::optional<int> Times;
   std::optional<int> NeedLevel;
   std::optional<int> NeedVip;
-  std::optional<int> IdHead;                // growth tasks only
-  std::optional<int> NeedTask;              // growth tasks only; none on the chain's first
-  std::optional<std::string> PassCondition; // growth tasks only: "1|chapter|stage"
+  std::optional<int> IdHead;                 // growth tasks only
+  std::optional<int> NeedTask;               // growth tasks only; none on the chain's first
+  std::optional<std::string> PassCondition;  // growth tasks only: "1|chapter|stage"
 };
 
 namespace tasks {

@@ -8,8 +8,8 @@ namespace {
 struct Spec {
   bool left = false, zero = false;
   std::size_t width = 0;
-  char kind = 0;            // 's' or 'd'; 0 when the text at '%' is no placeholder
-  std::size_t length = 0;   // characters from '%' through the kind
+  char kind = 0;           // 's' or 'd'; 0 when the text at '%' is no placeholder
+  std::size_t length = 0;  // characters from '%' through the kind
 };
 
 Spec readSpec(std::string_view text, std::size_t at) {
@@ -121,8 +121,9 @@ int placeholderCount(std::string_view text) {
   return count;
 }
 
-std::string fillTemplate(std::string_view text,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+std::string fillTemplate(
+    std::string_view text,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
   std::string out;
   out.reserve(text.size() + 32);
   for (std::size_t i = 0; i < text.size();) {

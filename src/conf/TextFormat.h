@@ -36,8 +36,8 @@ struct TextSegment {
 class FormatArg {
  public:
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  FormatArg(T n) : value_(static_cast<std::int64_t>(n)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T n)
+      : value_(static_cast<std::int64_t>(n)) {}
   FormatArg(std::string_view s) : value_(std::string(s)) {}
   FormatArg(const std::string& s) : value_(s) {}
   FormatArg(const char* s) : value_(std::string(s ? s : "")) {}
@@ -63,8 +63,9 @@ std::string format(std::string_view text, const A&... args) {
 int placeholderCount(std::string_view text);
 
 // Replaces every {KEY} of the text whose key is given; other braces stay as they are.
-std::string fillTemplate(std::string_view text,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+std::string fillTemplate(
+    std::string_view text,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
 // Formats a segment list: each segment that holds placeholders takes the next arguments in order.
 std::vector<TextSegment> formatSegmentArgs(std::span<const Segment> segments,

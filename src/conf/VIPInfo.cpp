@@ -54,6 +54,8 @@ const Line* line(std::string_view key) {
   return it == lines().end() ? nullptr : &it->second;
 }
 
-const std::map<std::string, std::string, std::less<>>& PrivilegeDesc() { return table().privilegeDesc; }
+const std::map<std::string, std::string, std::less<>>& PrivilegeDesc() {
+  return table().privilegeDesc;
+}
 
 }  // namespace conf::VIPInfo

@@ -28,18 +28,28 @@ TEST(DFTGet, TwentyNineBracketsAsGiven) {
   EXPECT_EQ(rows[28].Begin, 15000);
   EXPECT_EQ(rows[28].End, 0);
   // Brackets tile the ranks: each begins one past the end of the one before (but the open last).
-  for (std::size_t i = 1; i + 1 < rows.size(); ++i) EXPECT_EQ(rows[i].Begin, rows[i - 1].End + 1) << i;
+  for (std::size_t i = 1; i + 1 < rows.size(); ++i)
+    EXPECT_EQ(rows[i].Begin, rows[i - 1].End + 1) << i;
   // The exp item steps down with the brackets.
-  const int item[] = {200015, 200015, 200015, 200015, 200015, 200014, 200014, 200014, 200014, 200014,
-                      200013, 200013, 200013, 200013, 200012, 200012, 200012, 200012, 200012,
-                      200011, 200011, 200011, 200011, 200011, 200010, 200010, 200010};
-  for (std::size_t i = 0; i < std::size(item); ++i) EXPECT_EQ(rows[i].Gets.at(3).Id, item[i]) << i + 1;
+  const int item[] = {200015, 200015, 200015, 200015, 200015, 200014, 200014, 200014, 200014,
+                      200014, 200013, 200013, 200013, 200013, 200012, 200012, 200012, 200012,
+                      200012, 200011, 200011, 200011, 200011, 200011, 200010, 200010, 200010};
+  for (std::size_t i = 0; i < std::size(item); ++i)
+    EXPECT_EQ(rows[i].Gets.at(3).Id, item[i]) << i + 1;
 }
 
 TEST(DFTGet, BracketOfRank) {
-  struct Case { int rank; int bracket; const char* range; int next; const char* nextRange; };
-  const Case cases[] = {{1, 1, "1", 1, "1"},          {2, 2, "2", 1, "1"},
-                        {15, 11, "11-20", 10, "10"},   {70, 15, "51-70", 14, "41-50"},
+  struct Case {
+    int rank;
+    int bracket;
+    const char* range;
+    int next;
+    const char* nextRange;
+  };
+  const Case cases[] = {{1, 1, "1", 1, "1"},
+                        {2, 2, "2", 1, "1"},
+                        {15, 11, "11-20", 10, "10"},
+                        {70, 15, "51-70", 14, "41-50"},
                         {10000, 27, "7001-10000", 26, "5001-7000"},
                         {15000, 28, "10001-15000", 27, "7001-10000"},
                         {15001, 29, "15001+", 28, "10001-15000"},

@@ -43,7 +43,9 @@ TEST(Curves, PlayerCurveRunsOneToFiftyWithTheGivenTotals) {
 }
 
 TEST(Curves, PlayerLevelFromExpTotal) {
-  struct Case { int level, expWithin, newLevel, newWithin; };
+  struct Case {
+    int level, expWithin, newLevel, newWithin;
+  };
   const Case cases[] = {{1, 24, 1, 24}, {1, 25, 2, 0}, {5, 200, 9, 60}, {10, 125, 11, 35}};
   for (const auto& c : cases) {
     int total = totalBelow(c.level) + c.expWithin;
@@ -76,10 +78,13 @@ TEST(Curves, TalismanCurveHasThirtyRowsAndNoTopMarker) {
 }
 
 TEST(Curves, HeroLevelCapByPlayerLevel) {
-  struct Case { int playerLevel, cap; };
-  const Case cases[] = {{1, 10}, {2, 11}, {3, 11}, {7, 13}, {18, 19}, {19, 19}, {20, 20},
-                        {21, 21}, {33, 33}, {80, 80}};
-  for (const auto& c : cases) EXPECT_EQ(conf::HLevelMax::row(c.playerLevel)->HLevel_max, c.cap) << c.playerLevel;
+  struct Case {
+    int playerLevel, cap;
+  };
+  const Case cases[] = {{1, 10},  {2, 11},  {3, 11},  {7, 13},  {18, 19},
+                        {19, 19}, {20, 20}, {21, 21}, {33, 33}, {80, 80}};
+  for (const auto& c : cases)
+    EXPECT_EQ(conf::HLevelMax::row(c.playerLevel)->HLevel_max, c.cap) << c.playerLevel;
   EXPECT_EQ(conf::HLevelMax::row(81), nullptr);
 }
 
@@ -92,7 +97,9 @@ TEST(Curves, StaminaCapHasNoSixtyOne) {
 }
 
 TEST(Curves, SkillUpgradePrices) {
-  struct Case { int slot, level, price; };
+  struct Case {
+    int slot, level, price;
+  };
   const Case cases[] = {{1, 1, 100},    {1, 2, 500},    {2, 41, 20000}, {1, 42, 21000},
                         {1, 79, 58000}, {1, 80, -1},    {2, 80, -1},    {3, 1, 10000},
                         {3, 21, 20000}, {3, 22, 21000}, {3, 59, 58000}, {3, 60, -1},
@@ -103,7 +110,10 @@ TEST(Curves, SkillUpgradePrices) {
   for (int slot = 1; slot <= 4; ++slot) {
     int first = 0;
     for (const auto& r : conf::SUpMoney::rows())
-      if (r.price(slot) == -1) { first = r.Slevel; break; }
+      if (r.price(slot) == -1) {
+        first = r.Slevel;
+        break;
+      }
     EXPECT_EQ(first, 80 - Constant::SkillLvLimit.at(slot)) << slot;
   }
 }

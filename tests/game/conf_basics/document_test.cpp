@@ -1,15 +1,18 @@
 // Every text of the catalogue as the screens show it.
+#include "conf/Document.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
-
-#include "conf/Document.h"
 
 namespace {
 
 using namespace Document;
 
-struct TextCase { const char* key; std::string_view actual, expected; };
+struct TextCase {
+  const char* key;
+  std::string_view actual, expected;
+};
 
 TEST(Document, PlainTextsAndFormats) {
   const TextCase cases[] = {
@@ -87,53 +90,63 @@ TEST(Document, PlainTextsAndFormats) {
 }
 
 TEST(Document, MapsByEnumerationOrIndex) {
-  struct Case { const char* map; int key; std::string_view actual, expected; };
-  const Case cases[] = {
-      {"TalismanPieceIdx2Desc", 1, TalismanPieceIdx2Desc.at(1), "天"},
-      {"TalismanPieceIdx2Desc", 2, TalismanPieceIdx2Desc.at(2), "地"},
-      {"TalismanPieceIdx2Desc", 3, TalismanPieceIdx2Desc.at(3), "玄"},
-      {"TalismanPieceIdx2Desc", 4, TalismanPieceIdx2Desc.at(4), "黄"},
-      {"SpecailDropWayDes", 1, SpecailDropWayDes.at(1), "通过斗法台兑换获得"},
-      {"SpecailDropWayDes", 2, SpecailDropWayDes.at(2), "通过累计充值获得"},
-      {"SpecailDropWayDes", 3, SpecailDropWayDes.at(3), "通过开启秘境获得"},
-      {"Quality", Constant::Quality::WHITE, Quality.at(1), "白色"},
-      {"Quality", Constant::Quality::GREEN, Quality.at(2), "绿色"},
-      {"Quality", Constant::Quality::BULE, Quality.at(3), "蓝色"},
-      {"Quality", Constant::Quality::PURPLE, Quality.at(4), "紫色"},
-      {"EnchantDesc", 0, EnchantDesc.at(0), "未精炼"},
-      {"EnchantDesc", 1, EnchantDesc.at(1), "1星精炼"},
-      {"EnchantDesc", 2, EnchantDesc.at(2), "2星精炼"},
-      {"EnchantDesc", 3, EnchantDesc.at(3), "3星精炼"},
-      {"EnchantDesc", 4, EnchantDesc.at(4), "4星精炼"},
-      {"EnchantDesc", 5, EnchantDesc.at(5), "5星精炼"},
-      {"TalismanQuality", 1, TalismanQuality.at(1), "凡"},
-      {"TalismanQuality", 2, TalismanQuality.at(2), "极"},
-      {"TalismanQuality", 3, TalismanQuality.at(3), "仙"},
-      {"TalismanQuality", 4, TalismanQuality.at(4), "神"},
-      {"ChatSysTypeTitle", 1, ChatSysTypeTitle.at(1), "【系统】"}};
+  struct Case {
+    const char* map;
+    int key;
+    std::string_view actual, expected;
+  };
+  const Case cases[] = {{"TalismanPieceIdx2Desc", 1, TalismanPieceIdx2Desc.at(1), "天"},
+                        {"TalismanPieceIdx2Desc", 2, TalismanPieceIdx2Desc.at(2), "地"},
+                        {"TalismanPieceIdx2Desc", 3, TalismanPieceIdx2Desc.at(3), "玄"},
+                        {"TalismanPieceIdx2Desc", 4, TalismanPieceIdx2Desc.at(4), "黄"},
+                        {"SpecailDropWayDes", 1, SpecailDropWayDes.at(1), "通过斗法台兑换获得"},
+                        {"SpecailDropWayDes", 2, SpecailDropWayDes.at(2), "通过累计充值获得"},
+                        {"SpecailDropWayDes", 3, SpecailDropWayDes.at(3), "通过开启秘境获得"},
+                        {"Quality", Constant::Quality::WHITE, Quality.at(1), "白色"},
+                        {"Quality", Constant::Quality::GREEN, Quality.at(2), "绿色"},
+                        {"Quality", Constant::Quality::BULE, Quality.at(3), "蓝色"},
+                        {"Quality", Constant::Quality::PURPLE, Quality.at(4), "紫色"},
+                        {"EnchantDesc", 0, EnchantDesc.at(0), "未精炼"},
+                        {"EnchantDesc", 1, EnchantDesc.at(1), "1星精炼"},
+                        {"EnchantDesc", 2, EnchantDesc.at(2), "2星精炼"},
+                        {"EnchantDesc", 3, EnchantDesc.at(3), "3星精炼"},
+                        {"EnchantDesc", 4, EnchantDesc.at(4), "4星精炼"},
+                        {"EnchantDesc", 5, EnchantDesc.at(5), "5星精炼"},
+                        {"TalismanQuality", 1, TalismanQuality.at(1), "凡"},
+                        {"TalismanQuality", 2, TalismanQuality.at(2), "极"},
+                        {"TalismanQuality", 3, TalismanQuality.at(3), "仙"},
+                        {"TalismanQuality", 4, TalismanQuality.at(4), "神"},
+                        {"ChatSysTypeTitle", 1, ChatSysTypeTitle.at(1), "【系统】"}};
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.map << "[" << c.key << "]";
   EXPECT_FALSE(Quality.contains(5));
   EXPECT_EQ(EnchantDesc.size(), static_cast<std::size_t>(Constant::TopEnchantLv + 1));
 }
 
 TEST(Document, AttributeNames) {
-  struct Case { std::string_view key, name; };
-  const Case cases[] = {{"Body", "身法"},     {"BodyStep", "身法"}, {"Crit", "暴击"},
-                        {"Dodge", "闪避"},    {"LifeReg", "生命回复"}, {"Live", "生命"},
-                        {"MagAtk", "法攻"},   {"MagAtt", "法攻"},   {"MagDef", "法防"},
-                        {"PhyAtk", "物攻"},   {"PhyAtt", "物攻"},   {"PhyDef", "物防"},
-                        {"PowerReg", "能量回复"}, {"Speed", "攻速"}, {"Strength", "力道"},
-                        {"UpCrue", "治疗成效"}, {"Vitality", "元气"}};
+  struct Case {
+    std::string_view key, name;
+  };
+  const Case cases[] = {{"Body", "身法"},         {"BodyStep", "身法"},    {"Crit", "暴击"},
+                        {"Dodge", "闪避"},        {"LifeReg", "生命回复"}, {"Live", "生命"},
+                        {"MagAtk", "法攻"},       {"MagAtt", "法攻"},      {"MagDef", "法防"},
+                        {"PhyAtk", "物攻"},       {"PhyAtt", "物攻"},      {"PhyDef", "物防"},
+                        {"PowerReg", "能量回复"}, {"Speed", "攻速"},       {"Strength", "力道"},
+                        {"UpCrue", "治疗成效"},   {"Vitality", "元气"}};
   EXPECT_EQ(Attribute.size(), std::size(cases));
   for (const auto& c : cases) EXPECT_EQ(Attribute.at(c.key), c.name) << c.key;
 }
 
 TEST(Document, BondStateLinesCarryTheirColours) {
   using Constant::Rgb;
-  struct Case { int state; std::string_view text; Rgb colour; };
+  struct Case {
+    int state;
+    std::string_view text;
+    Rgb colour;
+  };
   const Case cases[] = {
       {Constant::RelationState::Locked, "英雄还未升级到紫", Constant::COLOR::RED},
-      {Constant::RelationState::UnOwn, "未与%s同时上阵\n您还没有这个英雄，快去收集吧！", Constant::COLOR::RED},
+      {Constant::RelationState::UnOwn, "未与%s同时上阵\n您还没有这个英雄，快去收集吧！",
+       Constant::COLOR::RED},
       {Constant::RelationState::Active, "已激活", Rgb{255, 244, 92}},
       {Constant::RelationState::Inactive, "未与%s同时上阵", Constant::COLOR::GREEN}};
   for (const auto& c : cases) {
@@ -146,8 +159,12 @@ TEST(Document, BondStateLinesCarryTheirColours) {
 TEST(Document, SegmentLists) {
   using Constant::Rgb;
   using Opt = std::optional<Rgb>;
-  struct Expected { std::string_view str; Opt colour; };
-  auto check = [](std::span<const Segment> actual, std::initializer_list<Expected> expected, const char* key) {
+  struct Expected {
+    std::string_view str;
+    Opt colour;
+  };
+  auto check = [](std::span<const Segment> actual, std::initializer_list<Expected> expected,
+                  const char* key) {
     ASSERT_EQ(actual.size(), expected.size()) << key;
     std::size_t i = 0;
     for (const auto& e : expected) {
@@ -158,22 +175,33 @@ TEST(Document, SegmentLists) {
   };
   const Opt white;
   const Opt orange = Constant::COLOR::LIGHT_ORANGE, green = Constant::COLOR::GREEN;
-  check(TipsMsg::BuySkillConfirm, {{"确认要花费", white}, {"%d元宝", orange}, {"购买", white}, {"10个技能点", green}},
+  check(TipsMsg::BuySkillConfirm,
+        {{"确认要花费", white}, {"%d元宝", orange}, {"购买", white}, {"10个技能点", green}},
         "BuySkillConfirm");
-  check(TipsMsg::RefreshGoodsConfirm, {{"是否消耗", white}, {"%d元宝", orange}, {"刷新商店内的8个物品", white}},
+  check(TipsMsg::RefreshGoodsConfirm,
+        {{"是否消耗", white}, {"%d元宝", orange}, {"刷新商店内的8个物品", white}},
         "RefreshGoodsConfirm");
-  check(TipsMsg::RefreshDFGoodsConfirm, {{"是否消耗", white}, {"%d斗法币", orange}, {"刷新商店内的8个物品", white}},
+  check(TipsMsg::RefreshDFGoodsConfirm,
+        {{"是否消耗", white}, {"%d斗法币", orange}, {"刷新商店内的8个物品", white}},
         "RefreshDFGoodsConfirm");
   check(TipsMsg::SignVIPDouble,
-        {{"每日签到的奖励已领取，是否提升到", white}, {"VIP%d", orange}, {",可获得", white},
-         {"双倍奖励", green}, {"，是否充值。", white}},
+        {{"每日签到的奖励已领取，是否提升到", white},
+         {"VIP%d", orange},
+         {",可获得", white},
+         {"双倍奖励", green},
+         {"，是否充值。", white}},
         "SignVIPDouble");
   check(TipsMsg::TalismanSynthDesc,
-        {{"法宝合成过程中，有几率出现", white}, {"仙品", Rgb{0, 160, 233}}, {"和", white},
-         {"神品", Rgb{255, 0, 255}}, {"法宝哦~", white}},
+        {{"法宝合成过程中，有几率出现", white},
+         {"仙品", Rgb{0, 160, 233}},
+         {"和", white},
+         {"神品", Rgb{255, 0, 255}},
+         {"法宝哦~", white}},
         "TalismanSynthDesc");
   check(TipsMsg::SignTotalDay,
-        {{"本月已累积登陆", Rgb{106, 57, 6}}, {"{TOTAL_DAY}", Rgb{230, 0, 18}}, {"天", Rgb{106, 57, 6}}},
+        {{"本月已累积登陆", Rgb{106, 57, 6}},
+         {"{TOTAL_DAY}", Rgb{230, 0, 18}},
+         {"天", Rgb{106, 57, 6}}},
         "SignTotalDay");
 }
 
@@ -189,7 +217,8 @@ TEST(Document, RobbingRulesInOrder) {
       "夺宝记录里能查看近期自己防守和进攻的战斗记录",
       "点刷新列表按钮可刷新有碎片的玩家"};
   ASSERT_EQ(TalismanRobRule.size(), std::size(lines));
-  for (std::size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(TalismanRobRule[i], lines[i]) << i + 1;
+  for (std::size_t i = 0; i < std::size(lines); ++i)
+    EXPECT_EQ(TalismanRobRule[i], lines[i]) << i + 1;
 }
 
 }  // namespace

@@ -13,11 +13,18 @@ namespace {
 using Stages = std::map<int, std::vector<int>>;
 
 TEST(ItemDropWay, ShownRows) {
-  struct Case { int id; const char* name; Stages normal, elite; std::vector<int> mi; std::size_t wearers; };
-  const Case cases[] = {{301010, "夜行衣", {{1, {1}}, {2, {3}}}, {{1, {1}}, {2, {1}}}, {301062}, 27},
-                        {301014, "道袍", {{1, {1}}, {2, {6}}}, {{1, {1}}, {2, {2}}}, {}, 12},
-                        {301000, "官帽", {{1, {4}}, {2, {9}}}, {{1, {2}}, {2, {3}}}, {}, 5},
-                        {301020, "幌金绳", {{1, {4}}, {2, {12}}}, {{1, {2}}, {2, {4}}}, {301062}, 11}};
+  struct Case {
+    int id;
+    const char* name;
+    Stages normal, elite;
+    std::vector<int> mi;
+    std::size_t wearers;
+  };
+  const Case cases[] = {
+      {301010, "夜行衣", {{1, {1}}, {2, {3}}}, {{1, {1}}, {2, {1}}}, {301062}, 27},
+      {301014, "道袍", {{1, {1}}, {2, {6}}}, {{1, {1}}, {2, {2}}}, {}, 12},
+      {301000, "官帽", {{1, {4}}, {2, {9}}}, {{1, {2}}, {2, {3}}}, {}, 5},
+      {301020, "幌金绳", {{1, {4}}, {2, {12}}}, {{1, {2}}, {2, {4}}}, {301062}, 11}};
   for (const auto& c : cases) {
     const auto* r = conf::ItemDropWay::row(c.id);
     ASSERT_NE(r, nullptr) << c.id;

@@ -20,7 +20,10 @@ const conf::OpenLevelRow* announcedAt(int oldLevel, int newLevel) {
 }
 
 TEST(OpenLevel, TenFeaturesInIdOrder) {
-  struct Case { int id, level; const char* name; };
+  struct Case {
+    int id, level;
+    const char* name;
+  };
   const Case cases[] = {{1, 4, "第四个阵位"}, {2, 8, "第五个阵位"}, {3, 10, "神秘商店"},
                         {4, 11, "噩梦战场"},  {5, 13, "洞天福地"},  {6, 15, "斗法台"},
                         {7, 20, "装备精炼"},  {8, 25, "洪荒四兽"},  {9, 20, "聊天"},
@@ -44,9 +47,11 @@ TEST(OpenLevel, LevelUpAnnouncesTheFirstFeatureInRowOrder) {
 }
 
 TEST(PriceLadders, SilverPurchases) {
-  struct Case { int madeToday, cost, get; };
-  const Case cases[] = {{0, 10, 22000},  {1, 10, 23000},  {2, 20, 29000}, {4, 20, 31000},
-                        {5, 40, 48000},  {9, 40, 52000},  {10, 80, 80000}, {15, 80, 85000},
+  struct Case {
+    int madeToday, cost, get;
+  };
+  const Case cases[] = {{0, 10, 22000},  {1, 10, 23000},  {2, 20, 29000},   {4, 20, 31000},
+                        {5, 40, 48000},  {9, 40, 52000},  {10, 80, 80000},  {15, 80, 85000},
                         {19, 80, 89000}, {20, 80, 89000}, {500, 80, 89000}, {-3, 10, 22000}};
   ASSERT_EQ(conf::BuyGold::rows().size(), 20u);
   for (const auto& c : cases) {
@@ -70,7 +75,8 @@ TEST(PriceLadders, ArenaChallengePurchases) {
 TEST(PriceLadders, StaminaLadderCoversEveryVipLimitAndNeverGetsCheaper) {
   const auto& rows = conf::BuyPower::rows();
   int most = 0;
-  for (const auto& [level, row] : conf::VIP::levels()) most = std::max(most, conf::VIP::dailyLimit(level, "Power"));
+  for (const auto& [level, row] : conf::VIP::levels())
+    most = std::max(most, conf::VIP::dailyLimit(level, "Power"));
   EXPECT_GE(static_cast<int>(rows.size()), most);
   // The stamina window offers its first purchase for 50 ingots.
   EXPECT_EQ(conf::BuyPower::nextPurchase(0).Cost, 50);

@@ -13,9 +13,16 @@ using Opt = std::optional<int>;
 
 TEST(Tool, FortySevenProps) {
   std::set<int> expected;
-  auto span = [&](int from, int to) { for (int i = from; i <= to; ++i) expected.insert(i); };
-  span(200010, 200015); span(200100, 200103); span(200200, 200202); span(200300, 200303);
-  span(299951, 299966); span(299981, 299986); span(299992, 299999);
+  auto span = [&](int from, int to) {
+    for (int i = from; i <= to; ++i) expected.insert(i);
+  };
+  span(200010, 200015);
+  span(200100, 200103);
+  span(200200, 200202);
+  span(200300, 200303);
+  span(299951, 299966);
+  span(299981, 299986);
+  span(299992, 299999);
   std::set<int> actual;
   for (const auto& [id, row] : conf::Tool::rows()) {
     actual.insert(id);
@@ -28,23 +35,40 @@ TEST(Tool, FortySevenProps) {
 }
 
 TEST(Tool, ShownRows) {
-  struct Case { int id; const char* name; int color; Opt effect, gold, canUse, isSell, show; };
+  struct Case {
+    int id;
+    const char* name;
+    int color;
+    Opt effect, gold, canUse, isSell, show;
+  };
   const Opt no;
-  const Case cases[] = {
-      {200010, "小经验丸", 1, 10, 100, 1, no, 1},      {200011, "中经验丸", 2, 50, 400, 1, no, 1},
-      {200012, "大经验丸", 3, 100, 1000, 1, no, 1},    {200013, "蟠桃", 3, 300, 1200, 1, no, 1},
-      {200014, "百年蟠桃", 4, 500, 2000, 1, no, 1},    {200015, "千年蟠桃", 4, 1500, 4000, 1, no, 1},
-      {200100, "金条", 1, 2000, 2000, no, 1, 1},       {200101, "金块", 2, 5000, 5000, no, 1, 1},
-      {200102, "金砖", 3, 20000, 20000, no, 1, 1},     {200103, "金元宝", 4, 50000, 50000, no, 1, 1},
-      {200200, "绿色女娲石", 2, 10, 600, no, no, 1},   {200201, "蓝色女蜗石", 3, 60, 3000, no, no, 1},
-      {200202, "紫色女娲石", 4, 200, 40000, no, no, 1}, {200300, "扫荡卷轴", 1, no, 100, no, no, 1},
-      {200301, "神秘刷新令", 3, no, 500, no, no, 1},   {200302, "斗法刷新令", 3, no, 500, no, no, 1},
-      {200303, "锁妖刷新令", 1, no, no, no, no, no},   {299992, "锁妖币", 1, no, no, no, no, no},
-      {299993, "英雄经验", 1, no, no, no, no, no},     {299994, "斗法币", 1, no, no, no, no, no},
-      {299995, "体力", 1, no, no, no, no, no},         {299996, "战队经验", 1, no, no, no, no, no},
-      {299997, "银币", 1, no, no, no, no, no},         {299998, "元宝", 1, no, no, no, no, no},
-      {299999, "魂魄", 1, no, 4000, no, no, 1},        {299981, "一堆元宝1", 1, no, no, no, no, no},
-      {299986, "一堆元宝6", 1, no, no, no, no, no}};
+  const Case cases[] = {{200010, "小经验丸", 1, 10, 100, 1, no, 1},
+                        {200011, "中经验丸", 2, 50, 400, 1, no, 1},
+                        {200012, "大经验丸", 3, 100, 1000, 1, no, 1},
+                        {200013, "蟠桃", 3, 300, 1200, 1, no, 1},
+                        {200014, "百年蟠桃", 4, 500, 2000, 1, no, 1},
+                        {200015, "千年蟠桃", 4, 1500, 4000, 1, no, 1},
+                        {200100, "金条", 1, 2000, 2000, no, 1, 1},
+                        {200101, "金块", 2, 5000, 5000, no, 1, 1},
+                        {200102, "金砖", 3, 20000, 20000, no, 1, 1},
+                        {200103, "金元宝", 4, 50000, 50000, no, 1, 1},
+                        {200200, "绿色女娲石", 2, 10, 600, no, no, 1},
+                        {200201, "蓝色女蜗石", 3, 60, 3000, no, no, 1},
+                        {200202, "紫色女娲石", 4, 200, 40000, no, no, 1},
+                        {200300, "扫荡卷轴", 1, no, 100, no, no, 1},
+                        {200301, "神秘刷新令", 3, no, 500, no, no, 1},
+                        {200302, "斗法刷新令", 3, no, 500, no, no, 1},
+                        {200303, "锁妖刷新令", 1, no, no, no, no, no},
+                        {299992, "锁妖币", 1, no, no, no, no, no},
+                        {299993, "英雄经验", 1, no, no, no, no, no},
+                        {299994, "斗法币", 1, no, no, no, no, no},
+                        {299995, "体力", 1, no, no, no, no, no},
+                        {299996, "战队经验", 1, no, no, no, no, no},
+                        {299997, "银币", 1, no, no, no, no, no},
+                        {299998, "元宝", 1, no, no, no, no, no},
+                        {299999, "魂魄", 1, no, 4000, no, no, 1},
+                        {299981, "一堆元宝1", 1, no, no, no, no, no},
+                        {299986, "一堆元宝6", 1, no, no, no, no, no}};
   for (const auto& c : cases) {
     const auto* r = conf::Tool::row(c.id);
     ASSERT_NE(r, nullptr) << c.id;

@@ -15,9 +15,13 @@ using conf::TableError;
 using Json = nlohmann::json;
 
 TEST(Milli, ParsesDecimalsExactly) {
-  struct Case { const char* text; std::int64_t thousandths; std::int64_t floor; };
-  const Case cases[] = {{"4.6", 4600, 4}, {"0.05", 50, 0}, {"2", 2000, 2}, {"-1.5", -1500, -2},
-                        {"0.001", 1, 0}, {"-3", -3000, -3}};
+  struct Case {
+    const char* text;
+    std::int64_t thousandths;
+    std::int64_t floor;
+  };
+  const Case cases[] = {{"4.6", 4600, 4},    {"0.05", 50, 0}, {"2", 2000, 2},
+                        {"-1.5", -1500, -2}, {"0.001", 1, 0}, {"-3", -3000, -3}};
   for (const auto& c : cases) {
     Milli m = Milli::parse(c.text);
     EXPECT_EQ(m.thousandths, c.thousandths) << c.text;
@@ -31,7 +35,8 @@ TEST(Milli, ParsesDecimalsExactly) {
 }
 
 TEST(RowReader, FieldsAreReadStrictly) {
-  const Json row = Json::parse(R"({"n": 3, "f": 2.5, "t": "x", "m": 4.6, "big": 9999999999, "fine": 0.0001})");
+  const Json row =
+      Json::parse(R"({"n": 3, "f": 2.5, "t": "x", "m": 4.6, "big": 9999999999, "fine": 0.0001})");
   EXPECT_EQ(conf::rows::intField(row, "n"), 3);
   EXPECT_THROW(conf::rows::intField(row, "f"), TableError);
   EXPECT_THROW(conf::rows::intField(row, "t"), TableError);
@@ -45,24 +50,27 @@ TEST(RowReader, FieldsAreReadStrictly) {
   EXPECT_FALSE(conf::rows::optInt(row, "absent").has_value());
   EXPECT_THROW(conf::rows::optInt(row, "t"), TableError);
   EXPECT_EQ(conf::rows::intKey("12", "id"), 12);
-  for (const char* bad : {"", "12a", " 12", "x"}) EXPECT_THROW(conf::rows::intKey(bad, "id"), TableError) << bad;
+  for (const char* bad : {"", "12a", " 12", "x"})
+    EXPECT_THROW(conf::rows::intKey(bad, "id"), TableError) << bad;
 }
 
 TEST(RowReader, NumberedListsCheckTheirNumbering) {
   auto parse = [](const Json& r) { return conf::rows::intField(r, "V"); };
-  auto good = conf::rows::numberedList<int>(Json::parse(R"([{"L":1,"V":5},{"L":2,"V":6}])"), "L", parse);
+  auto good =
+      conf::rows::numberedList<int>(Json::parse(R"([{"L":1,"V":5},{"L":2,"V":6}])"), "L", parse);
   EXPECT_EQ(good, (std::vector<int>{5, 6}));
   EXPECT_EQ(conf::rows::numberedRow(good, 2), &good[1]);
   EXPECT_EQ(conf::rows::numberedRow(good, 0), nullptr);
   EXPECT_EQ(conf::rows::numberedRow(good, 3), nullptr);
-  EXPECT_THROW(conf::rows::numberedList<int>(Json::parse(R"([{"L":1,"V":5},{"L":3,"V":6}])"), "L", parse),
-               TableError);
+  EXPECT_THROW(
+      conf::rows::numberedList<int>(Json::parse(R"([{"L":1,"V":5},{"L":3,"V":6}])"), "L", parse),
+      TableError);
   EXPECT_THROW(conf::rows::numberedList<int>(Json::parse(R"({"L":1})"), "L", parse), TableError);
 }
 
 TEST(RowReader, TableFaultsNameTheTable) {
-  const std::map<std::string, std::string> files = {
-      {"src/conf/Broken.json", "[1, 2"}, {"src/conf/Typed.json", R"([{"L": "one"}])"}};
+  const std::map<std::string, std::string> files = {{"src/conf/Broken.json", "[1, 2"},
+                                                    {"src/conf/Typed.json", R"([{"L": "one"}])"}};
   conf::setFileReader([&](const std::string& path) -> std::optional<std::string> {
     auto it = files.find(path);
     if (it == files.end()) return std::nullopt;

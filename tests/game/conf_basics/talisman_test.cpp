@@ -26,9 +26,18 @@ int openExtras(int level) {
 }
 
 TEST(FaBao, ShownTalismansAsGiven) {
-  struct Case { int id; const char* name; int type; const char* main; const char* atk; const char* skill; };
-  const Case cases[] = {{460100, "诛仙阵", 3, "Vitality", "fg", "fgs"}, {460200, "宝莲灯", 2, "Strength", "wg", "gss"}};
-  const int enc[] = {10, 20, 30, 50}, base[] = {20, 30, 50, 80}, atk[] = {20, 30, 50, 80}, def[] = {10, 12, 15, 20};
+  struct Case {
+    int id;
+    const char* name;
+    int type;
+    const char* main;
+    const char* atk;
+    const char* skill;
+  };
+  const Case cases[] = {{460100, "诛仙阵", 3, "Vitality", "fg", "fgs"},
+                        {460200, "宝莲灯", 2, "Strength", "wg", "gss"}};
+  const int enc[] = {10, 20, 30, 50}, base[] = {20, 30, 50, 80}, atk[] = {20, 30, 50, 80},
+            def[] = {10, 12, 15, 20};
   const std::int64_t grow[] = {2100, 2200, 2300, 2500};
   const char* pct[] = {"0.02", "0.03", "0.05", "0.08"};
   for (const auto& c : cases) {

@@ -23,7 +23,14 @@ Rewards rewardsOf(const conf::TaskRow& t) {
 }
 
 TEST(DailyTask, TheWholeTable) {
-  struct Case { int id; const char* name; const char* icon; Opt jump, type, times, level; int sort; Rewards reward; };
+  struct Case {
+    int id;
+    const char* name;
+    const char* icon;
+    Opt jump, type, times, level;
+    int sort;
+    Rewards reward;
+  };
   const Opt no;
   const Case cases[] = {
       {605000, "蟠桃盛宴", "RestorePro", no, no, no, no, 12, {{299995, 60}}},
@@ -77,9 +84,14 @@ TEST(DailyTask, VipRewardsRiseByFiveScrolls) {
 }
 
 TEST(GrowTask, FirstSevenRowsAsGiven) {
-  struct Case { int id; const char* pass; int ingots; int equip; };
-  const Case cases[] = {{600000, "1|1|1", 10, 301010}, {600001, "1|1|4", 10, 301020},
-                        {600002, "1|1|7", 10, 301040}, {600003, "1|1|10", 10, 301039},
+  struct Case {
+    int id;
+    const char* pass;
+    int ingots;
+    int equip;
+  };
+  const Case cases[] = {{600000, "1|1|1", 10, 301010},  {600001, "1|1|4", 10, 301020},
+                        {600002, "1|1|7", 10, 301040},  {600003, "1|1|10", 10, 301039},
                         {600004, "1|1|13", 15, 301038}, {600005, "1|2|3", 15, 301057},
                         {600006, "1|2|6", 15, 302027}};
   for (const auto& c : cases) {
