@@ -329,10 +329,11 @@ void Node::visit(RenderContext& ctx, const Affine& parentToWorld) {
   Affine world = parentToWorld * nodeToParentTransform();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, world);
+  ++ctx.drawnNodes;
   draw(ctx, world);
   for (; i < children_.size(); ++i) children_[i]->visit(ctx, world);
 }
 
-void Node::draw(RenderContext& ctx, const Affine&) { ++ctx.drawnNodes; }
+void Node::draw(RenderContext&, const Affine&) {}
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include "engine/base/Ref.h"
 #include "engine/actions/Action.h"
 #include "engine/input/TouchListener.h"
+#include "engine/render/DrawProgram.h"
 
 namespace eng {
 
@@ -155,7 +156,11 @@ class Node : public Ref {
   // ---- drawing ----
   // Visits the subtree in drawing order: children below zero, the node, the rest.
   virtual void visit(RenderContext& ctx, const Affine& parentToWorld);
+  // Draws the node itself; a plain node draws nothing.
   virtual void draw(RenderContext& ctx, const Affine& nodeToWorld);
+  // The program the node draws its own pictures with (children keep theirs).
+  virtual void setProgram(const DrawProgram& program) { program_ = program; }
+  const DrawProgram& getProgram() const { return program_; }
 
   // Set by the director's dispatchers so a destroyed node can take its entries with it.
   void markRegistered() { registered_ = true; }
@@ -184,6 +189,7 @@ class Node : public Ref {
   Color3B color_;
   bool cascadeOpacity_ = true;
   bool cascadeColor_ = true;
+  DrawProgram program_;
 
   bool running_ = false;
   bool paused_ = false;

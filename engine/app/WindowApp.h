@@ -1,0 +1,16 @@
+// The windowed run: a director on an SDL window, advanced by real time until the window closes
+// or the game ends the director.
+#pragma once
+
+#include <functional>
+
+#include "engine/director/Director.h"
+#include "engine/render/WindowBackend.h"
+
+namespace eng {
+
+// setup runs once with the live director (run the first scene there). Returns the process exit
+// code: 0 after a normal end, 1 when the window cannot be opened.
+int runWindowed(const std::function<void(Director&)>& setup, WindowOptions options = {});
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+// The drawing context of a real frame: every quad, fill and text mask is composited with pixman
+// into the canvas. Stencil clips draw into an 8-bit mask and an offscreen layer that is laid
+// back through it; rectangle clips narrow the area every composite may touch.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/RenderContext.h"
+
+namespace eng {
+
+class Compositor : public RenderContext {
+ public:
+  explicit Compositor(Canvas& canvas);
+  ~Compositor() override;
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // Clears the canvas and drops any clip left over from an unfinished frame.
+  void beginFrame(Color4B clear);
+
+  void drawQuad(const TextureQuad& quad, const Affine& nodeToWorld, const Paint& paint) override;
+  void fillRect(const Rect& box, const Affine& nodeToWorld, const Paint& paint) override;
+  void drawAlpha(const AlphaBitmap& bitmap, const Rect& box, const Affine& nodeToWorld,
+                 const Paint& paint) override;
+  void pushClipRect(const Rect& world) override;
+  void popClipRect() override;
+  bool beginStencil(const Rect& worldRegion, double alphaThreshold) override;
+  void beginStencilContent(bool inverted) override;
+  void endStencil() override;
+
+  // Composites issued this frame (a measure of work for tests and benchmarks).
+  size_t composites() const { return composites_; }
+
+ private:
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box intersect(const Box& o) const;
+  };
+  struct Target;
+
+  Target& top() { return *targets_.back(); }
+  Affine worldToTarget() const;
+  void applyClip(Target& t);
+  // Puts src (sw x sh pixels, mapped to the target by m) down through an optional solid mask.
+  void compositeImage(pixman_image* src, int sw, int sh, const Affine& m, pixman_image* mask,
+                      pixman_image* tintMask);
+  void fillShape(const Rect& box, const Affine& toTarget, uint32_t premultiplied);
+
+  Canvas& canvas_;
+  std::vector<std::unique_ptr<Target>> targets_;
+  size_t composites_ = 0;
+};
+
+}  // namespace eng

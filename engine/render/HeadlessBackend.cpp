@@ -1,0 +1,29 @@
+// The headless backend.
+#include "engine/render/HeadlessBackend.h"
+
+#include <cmath>
+
+#include "engine/director/Director.h"
+#include "engine/node/Scene.h"
+
+namespace eng {
+
+HeadlessBackend::HeadlessBackend(Size designSize) { ensureSize(designSize); }
+
+void HeadlessBackend::ensureSize(const Size& design) {
+  int w = static_cast<int>(std::lround(design.width)), h = static_cast<int>(std::lround(design.height));
+  if (canvas_ && canvas_->width() == w && canvas_->height() == h) return;
+  compositor_.reset();
+  canvas_ = std::make_unique<Canvas>(w, h);
+  compositor_ = std::make_unique<Compositor>(*canvas_);
+}
+
+void HeadlessBackend::render(Scene* scene, Director& director) {
+  ensureSize(director.getWinSize());
+  compositor_->beginFrame(clear_);
+  if (scene) scene->visit(*compositor_, Affine::identity());
+  lastDrawn_ = compositor_->drawnNodes;
+  lastComposites_ = compositor_->composites();
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+// The texture table.
+#include "engine/texture/TextureCache.h"
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/texture/ResourceFiles.h"
+
+namespace eng {
+
+namespace {
+std::unique_ptr<TextureCache> g_cache;
+}
+
+TextureCache& TextureCache::getInstance() {
+  if (!g_cache) g_cache = std::make_unique<TextureCache>();
+  return *g_cache;
+}
+
+void TextureCache::destroyInstance() { g_cache.reset(); }
+
+Ptr<Texture2D> TextureCache::placeholder() {
+  static const Ptr<Texture2D> tex = [] {
+    constexpr int n = 32;
+    std::vector<uint32_t> px(n * n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) px[y * n + x] = ((x / 8 + y / 8) % 2) ? 0xffff00ffu : 0xff000000u;
+    return Texture2D::createWithPixels(n, n, std::move(px));
+  }();
+  return tex;
+}
+
+Ptr<Texture2D> TextureCache::addImage(const std::string& path) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  auto bytes = readResource(path);
+  std::string why = "file not found";
+  Ptr<Texture2D> tex = bytes ? Texture2D::decode(*bytes, &why) : nullptr;
+  if (!tex) {
+    if (reported_.insert(path).second) log::error("texture \"" + path + "\": " + why);
+    return placeholder();
+  }
+  textures_.emplace(path, tex);
+  return tex;
+}
+
+void TextureCache::addTexture(const std::string& key, const Ptr<Texture2D>& texture) {
+  if (texture) textures_[key] = texture;
+}
+
+Ptr<Texture2D> TextureCache::getTextureForKey(const std::string& path) const {
+  auto it = textures_.find(path);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+  if (auto it = textures_.find(path); it != textures_.end()) textures_.erase(it);
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace eng
