@@ -1,0 +1,4 @@
+// The screen preload cache.
+#include "lib/LoadAsync.h"
+
+void LoadAsync::createCache() {}
