@@ -68,6 +68,7 @@ class SkeletonNode : public Node {
 
   bool isLoaded() const { return loaded_; }
   bool hasAtlas() const { return atlas_ != nullptr; }
+  const SkeletonAtlas* atlas() const { return atlas_.get(); }
   const std::string& source() const { return source_; }
 
   // Advances the animation by dt and sends the callbacks; the per-frame update calls it.

@@ -1,0 +1,65 @@
+// skelgen <res folder>: writes the generated skeleton folders (skeleton.json, skeleton.atlas and
+// skeleton.png): the waiting figure "index/loading" and the sample unit "battle/act/101020".
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "Animations.h"
+#include "Figure.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Written beside its place and renamed over it, so a stopped build leaves no half file.
+void writeText(const fs::path& path, const std::string& text) {
+  fs::path part = path;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + part.string());
+  }
+  fs::rename(part, path);
+}
+
+void writeFolder(const fs::path& dir, const skelgen::FigureSpec& spec, const json& animations,
+                 const json& events) {
+  fs::create_directories(dir);
+  skelgen::SkeletonFiles files = skelgen::buildFigure(spec);
+  files.skeleton["events"] = events;
+  files.skeleton["animations"] = animations;
+  fs::path png = dir / "skeleton.png", pngPart = dir / "skeleton.png.part";
+  files.page.writePng(pngPart.string());
+  fs::rename(pngPart, png);
+  writeText(dir / "skeleton.atlas", files.atlas);
+  writeText(dir / "skeleton.json", files.skeleton.dump(1) + "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: skelgen <res folder>\n");
+    return 2;
+  }
+  try {
+    fs::path res = argv[1];
+    // The waiting figure: small, walking on the spot.
+    skelgen::FigureSpec loading{
+        0.6, {40, 150, 150, 255}, {30, 120, 125, 255}, {50, 60, 80, 255}, ""};
+    writeFolder(res / "index" / "loading", loading, skelgen::walkOnly(loading.size), json::array());
+    // The sample hero.
+    skelgen::FigureSpec hero{
+        1, {196, 52, 52, 255}, {170, 44, 44, 255}, {60, 64, 92, 255}, "101020"};
+    writeFolder(res / "battle" / "act" / "101020", hero, skelgen::unitAnimations(hero.size),
+                skelgen::unitEvents());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "skelgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
