@@ -6,7 +6,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/RenderContext.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "engine/texture/TextureCache.h"
 
 namespace eng {
 
@@ -87,6 +89,22 @@ SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> data,
       state_(data_) {
   setAnchorPoint({0, 0});
   setContentSize(data_->bounds.size);
+  findRegions();
+}
+
+void SkeletonNode::findRegions() {
+  regions_.assign(data_->slots.size(), -1);
+  if (!atlas_) return;
+  for (size_t i = 0; i < data_->slots.size(); ++i) {
+    const SlotData& slot = data_->slots[i];
+    if (slot.attachment < 0) continue;
+    const std::string& name = slot.attachments[static_cast<size_t>(slot.attachment)].region;
+    const AtlasRegion* r = atlas_->atlas.findRegion(name);
+    if (r)
+      regions_[i] = static_cast<int>(r - atlas_->atlas.regions.data());
+    else
+      log::error("skeleton " + source_ + ": region \"" + name + "\" is not in the atlas");
+  }
 }
 
 // ---- playing ----
@@ -185,8 +203,38 @@ void SkeletonNode::cleanup() {
   Node::cleanup();
 }
 
+// ---- drawing ----
+
+void SkeletonNode::loadPages() {
+  for (const AtlasPage& p : atlas_->atlas.pages)
+    pages_.push_back(TextureCache::getInstance().addImage(atlas_->folder + p.file));
+}
+
+// Each slot's region, back to front, laid on its attachment's box through the bone's transform.
 void SkeletonNode::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   Node::draw(ctx, nodeToWorld);
+  if (!atlas_) return;
+  if (pages_.empty()) loadPages();
+  const Affine toWorld = nodeToWorld * skeletonToNode();
+  const Color3B tint = getDisplayedColor();
+  const uint8_t opacity = getDisplayedOpacity();
+  const Ptr<Texture2D> missing = TextureCache::placeholder();
+  for (int slotIndex : skeleton_.drawOrder()) {
+    int region = regions_[static_cast<size_t>(slotIndex)];
+    if (region < 0) continue;
+    const SlotData& slot = data_->slots[static_cast<size_t>(slotIndex)];
+    const RegionAttachment& a = slot.attachments[static_cast<size_t>(slot.attachment)];
+    const AtlasRegion& r = atlas_->atlas.regions[static_cast<size_t>(region)];
+    const Texture2D* page = pages_[static_cast<size_t>(r.page)].get();
+    // A page that failed to load shows the placeholder whole on every region.
+    Rect source = page == missing.get() ? Rect(0, 0, page->width(), page->height()) : r.pixels;
+    TextureQuad quad{page, source, false, {-a.width / 2, -a.height / 2, a.width, a.height}};
+    auto mul = [](int x, int y) { return static_cast<uint8_t>(x * y / 255); };
+    Paint paint{{mul(tint.r, slot.r), mul(tint.g, slot.g), mul(tint.b, slot.b)},
+                mul(opacity, slot.a),
+                getProgram()};
+    ctx.drawQuad(quad, toWorld * skeleton_.attachmentTransform(slotIndex), paint);
+  }
 }
 
 }  // namespace eng

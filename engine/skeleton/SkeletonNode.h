@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/node/Node.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/texture/Texture2D.h"
 
 namespace eng {
 
@@ -80,6 +82,8 @@ class SkeletonNode : public Node {
 
  private:
   void dispatch();
+  void findRegions();
+  void loadPages();
 
   std::shared_ptr<const SkeletonData> data_;
   std::shared_ptr<const SkeletonAtlas> atlas_;
@@ -88,6 +92,9 @@ class SkeletonNode : public Node {
   Skeleton skeleton_;
   AnimationState state_;
   Listener listener_;
+  // The atlas region each slot shows, -1 for none; page pictures once drawing needs them.
+  std::vector<int> regions_;
+  std::vector<Ptr<Texture2D>> pages_;
   bool dispatching_ = false;
   bool updating_ = false;
 };
