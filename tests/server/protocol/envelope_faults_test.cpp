@@ -122,8 +122,11 @@ TEST_F(EnvelopeFaults, EachFaultIsOneErrorReplyAndChangesNothing) {
     EXPECT_EQ(r.status, 200);
     ASSERT_TRUE(r.json && r.json->is_object()) << r.body;
     EXPECT_EQ((*r.json)["c"], fault.code) << r.json->dump();
-    if (fault.code == -8) EXPECT_EQ((*r.json)["error"], "请重新登录");
-    else EXPECT_TRUE((*r.json)["d"].is_string() && !(*r.json)["d"].get<std::string>().empty());
+    if (fault.code == -8) {
+      EXPECT_EQ((*r.json)["error"], "请重新登录");
+    } else {
+      EXPECT_TRUE((*r.json)["d"].is_string() && !(*r.json)["d"].get<std::string>().empty());
+    }
   }
   expectUnchanged();
 }
