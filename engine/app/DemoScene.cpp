@@ -61,7 +61,7 @@ Ptr<Texture2D> paintCut() {
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       double dx = x - 49.5, dy = y - 49.5;
-      px[y * n + x] = dx * dx + dy * dy < 46 * 46 ? 0u : argb(255, 255, 255, 255);
+      px[y * n + x] = dx * dx + dy * dy < 36 * 36 ? 0u : argb(255, 255, 255, 255);
     }
   return Texture2D::createWithPixels(n, n, std::move(px));
 }
@@ -170,6 +170,7 @@ DemoScene::DemoScene() {
   // A frame animation on an empty sprite, looping for ever.
   auto pulse = Sprite::create();
   pulse->setPosition(820, 470);
+  pulse->setScale(2);
   pulse->runAction(RepeatForever::create(Animate::create(Animation::create(paintPulse(), 0.15))));
   addChild(pulse);
 

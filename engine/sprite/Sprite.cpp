@@ -58,6 +58,11 @@ Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
 void Sprite::setTexture(const Ptr<Texture2D>& texture) { setSpriteFrame(wholeFrame(texture)); }
 
 void Sprite::setTexture(const std::string& file) {
+  // Screens name pictures either way: icons are frames of the small sheets, the rest are files.
+  if (auto f = SpriteFrameCache::getInstance().getSpriteFrameByName(file)) {
+    setSpriteFrame(f);
+    return;
+  }
   setTexture(TextureCache::getInstance().addImage(file));
 }
 

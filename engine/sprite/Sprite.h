@@ -12,7 +12,8 @@ namespace eng {
 class Sprite : public Node {
  public:
   static Ptr<Sprite> create() { return make<Sprite>(); }
-  // Through the texture cache; a missing file shows the placeholder.
+  // A sprite-frame name of the frame cache, else a file through the texture cache; a missing
+  // picture shows the placeholder.
   static Ptr<Sprite> create(const std::string& file);
   static Ptr<Sprite> create(const std::string& file, const Rect& rect);
   static Ptr<Sprite> createWithTexture(const Ptr<Texture2D>& texture);
@@ -24,6 +25,7 @@ class Sprite : public Node {
   Sprite();
 
   void setTexture(const Ptr<Texture2D>& texture);
+  // A frame name or a file, as create() takes it.
   void setTexture(const std::string& file);
   Ptr<Texture2D> getTexture() const;
   // A region of the current texture, in its pixels from the top-left.

@@ -215,6 +215,9 @@ TEST(SpriteFrames, PropertyListSheetsWithTheirTexture) {
   EXPECT_PIXEL(st, 221, 116, kBlue, 0);
   EXPECT_PIXEL(st, 222, 116, kBlack, 0);
   EXPECT_PIXEL(st, 206, 117, kBlack, 0);
+  // A picture name may be a frame name as well as a file.
+  auto byName = Sprite::create("s_1.png");
+  EXPECT_TRUE(byName->isFrameDisplayed(frames.getSpriteFrameByName("s_1.png").get()));
   // A missing name is logged and shows the placeholder instead of crashing.
   auto missing = Sprite::createWithSpriteFrameName("s_404.png");
   EXPECT_EQ(missing->getTexture(), TextureCache::placeholder());

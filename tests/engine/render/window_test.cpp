@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "RenderStage.h"
+#include "engine/app/DemoScene.h"
+#include "engine/app/WindowApp.h"
 #include "engine/render/WindowBackend.h"
 
 using namespace rt;
@@ -125,4 +127,27 @@ TEST(WindowBackend, EventsBecomeTouchesNativeEventsAndText) {
   quit.type = SDL_QUIT;
   w->handleEvent(quit, d);
   EXPECT_TRUE(d.isEnding());
+}
+
+TEST(WindowApp, RunsTheDemoUntilTheGameEndsIt) {
+  SDL_Window* probe = nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
+      !(probe = SDL_CreateWindow("probe", 0, 0, 8, 8, SDL_WINDOW_HIDDEN))) {
+    GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  }
+  SDL_DestroyWindow(probe);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  int frames = 0;
+  Micros elapsed = 0;
+  int rc = runWindowed([&](Director& d) {
+    auto demo = DemoScene::create();
+    d.runWithScene(demo);
+    demo->scheduleUpdate([&d, &frames, &elapsed](double) {
+      elapsed = d.clock().elapsed();
+      if (++frames == 5) d.end();
+    });
+  }, {"demo", {800, 600}, false});
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(frames, 5);
+  EXPECT_GT(elapsed, 0);  // real time moved the clock
 }
