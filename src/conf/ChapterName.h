@@ -14,7 +14,7 @@ struct ChapterNameRow {
   int InstanceIndex = 0;
   std::optional<int> InstanceLen;  // stage count; not in QiYuName
   std::string InstanceName;
-  std::optional<int> Times;        // DongTianName only
+  std::optional<int> Times;  // DongTianName only
 };
 
 namespace rows {

@@ -20,12 +20,13 @@ DongTianStage read(const rows::Json& r) {
 }  // namespace
 
 const std::vector<std::vector<DongTianStage>>& dungeons() {
-  static const auto table = rows::parseTable("DongTian", [](const rows::Json& doc) {
-    return rows::stageLists<DongTianStage>(doc, read);
-  });
+  static const auto table = rows::parseTable(
+      "DongTian", [](const rows::Json& doc) { return rows::stageLists<DongTianStage>(doc, read); });
   return table;
 }
 
-const DongTianStage* stage(int dungeon, int difficulty) { return rows::stageAt(dungeons(), dungeon, difficulty); }
+const DongTianStage* stage(int dungeon, int difficulty) {
+  return rows::stageAt(dungeons(), dungeon, difficulty);
+}
 
 }  // namespace conf::DongTian

@@ -16,7 +16,8 @@ const std::map<int, std::map<int, EnchantStep>>& all() {
       int level = rows::intKey(key, "refine level");
       auto& steps = out[level];
       for (const auto& [ckey, s] : byColour.items())
-        steps.emplace(rows::intKey(ckey, "colour"), EnchantStep{rows::intField(s, "Exp"), rows::intField(s, "Price")});
+        steps.emplace(rows::intKey(ckey, "colour"),
+                      EnchantStep{rows::intField(s, "Exp"), rows::intField(s, "Price")});
     }
     return out;
   });

@@ -13,7 +13,7 @@ struct EnchantStep {
 
 namespace Enchant {
 const std::map<int, std::map<int, EnchantStep>>& all();  // refine level -> colour -> step
-const EnchantStep* step(int refineLevel, int colour);      // nullptr where no step exists
+const EnchantStep* step(int refineLevel, int colour);    // nullptr where no step exists
 // Highest refine level an item of the colour reaches: the number of steps above level 0.
 int refineCap(int colour);
 }  // namespace Enchant

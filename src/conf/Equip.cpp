@@ -17,7 +17,8 @@ EquipRecord read(const rows::Json& r) {
   e.Gold = rows::intField(r, "Gold");
   e.EncExp = rows::intField(r, "EncExp");
   e.CanEqu = rows::intField(r, "CanEqu");
-  for (const auto& [key, v] : rows::objectField(r, "Attribute").items()) e.Attribute.emplace(key, rows::asInt(v, key));
+  for (const auto& [key, v] : rows::objectField(r, "Attribute").items())
+    e.Attribute.emplace(key, rows::asInt(v, key));
   for (const auto& [key, list] : rows::objectField(r, "EncAttr").items()) {
     if (!list.is_array()) rows::fail("EncAttr " + key + " is not a list");
     auto& values = e.EncAttr[key];
@@ -26,7 +27,8 @@ EquipRecord read(const rows::Json& r) {
   e.Esp = rows::optInt(r, "Esp");
   if (r.contains("Synthesis")) {
     std::vector<int> materials;
-    for (const auto& m : rows::listField(r, "Synthesis")) materials.push_back(rows::asInt(m, "Synthesis entry"));
+    for (const auto& m : rows::listField(r, "Synthesis"))
+      materials.push_back(rows::asInt(m, "Synthesis entry"));
     e.Synthesis = std::move(materials);
   }
   return e;

@@ -39,8 +39,8 @@ std::map<int, std::vector<Row>> starTable(const Json& doc, Parse parse) {
       for (std::size_t k = 0; k < 5; ++k) {
         Row r = parse(list[k], k == 0);
         if (r.Id != id || r.HStar != static_cast<int>(k + 1))
-          fail("star row " + std::to_string(k + 1) + " carries Id " + std::to_string(r.Id) + " HStar " +
-               std::to_string(r.HStar));
+          fail("star row " + std::to_string(k + 1) + " carries Id " + std::to_string(r.Id) +
+               " HStar " + std::to_string(r.HStar));
         stars.push_back(std::move(r));
       }
       out.emplace(id, std::move(stars));

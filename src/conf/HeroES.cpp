@@ -8,7 +8,8 @@ namespace conf::HeroES {
 namespace {
 template <std::size_t N>
 std::array<int, N> intArray(const rows::Json& list, std::string_view what) {
-  if (!list.is_array() || list.size() != N) rows::fail(std::string(what) + " does not hold " + std::to_string(N) + " entries");
+  if (!list.is_array() || list.size() != N)
+    rows::fail(std::string(what) + " does not hold " + std::to_string(N) + " entries");
   std::array<int, N> out{};
   for (std::size_t i = 0; i < N; ++i) out[i] = rows::asInt(list[i], what);
   return out;

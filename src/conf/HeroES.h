@@ -11,9 +11,9 @@ namespace conf {
 struct HeroExtrasRecord {
   int Id = 0;
   std::string Name;
-  std::string Des;      // may go on after a line break with "选择理由"
-  int Sex = 0;          // 0 female, 1 male
-  int BeginS = 0;       // star at which the hero is summoned
+  std::string Des;  // may go on after a line break with "选择理由"
+  int Sex = 0;      // 0 female, 1 male
+  int BeginS = 0;   // star at which the hero is summoned
   std::string SoulDes;
   std::array<int, 5> Skill1{};  // attack cycle: 0 normal attack, 2 or 3 a skill
   std::array<int, 5> Skill2{};

@@ -11,18 +11,25 @@ namespace {
 constexpr std::array<std::string_view, 5> kRowFields = {"Id", "Name", "Index", "Rid", "Des"};
 
 HeroBondRow read(const rows::Json& r) {
-  HeroBondRow b{rows::intField(r, "Id"), rows::textField(r, "Name"), rows::intField(r, "Index"),
-                rows::intField(r, "Rid"), rows::textField(r, "Des"), {}, {}};
+  HeroBondRow b{rows::intField(r, "Id"),
+                rows::textField(r, "Name"),
+                rows::intField(r, "Index"),
+                rows::intField(r, "Rid"),
+                rows::textField(r, "Des"),
+                {},
+                {}};
   for (const auto& [key, value] : r.items()) {
     bool known = false;
     for (auto f : kRowFields) known = known || key == f;
     if (known) continue;
-    if (!b.AttrKey.empty()) rows::fail("bond " + std::to_string(b.Index) + " carries two attribute keys");
+    if (!b.AttrKey.empty())
+      rows::fail("bond " + std::to_string(b.Index) + " carries two attribute keys");
     if (!value.is_array()) rows::fail(key + " is not a list of percentages");
     b.AttrKey = key;
     for (const auto& v : value) b.Values.push_back(rows::asInt(v, key));
   }
-  if (b.AttrKey.empty()) rows::fail("bond " + std::to_string(b.Index) + " carries no attribute key");
+  if (b.AttrKey.empty())
+    rows::fail("bond " + std::to_string(b.Index) + " carries no attribute key");
   return b;
 }
 }  // namespace

@@ -23,14 +23,17 @@ HeroAttackRecord read(const rows::Json& r) {
   a.EBodyStep = rows::optMilliOrBlank(r, "EBodyStep");
   a.EPhyAtt = rows::optMilliOrBlank(r, "EPhyAtt");
   a.EMagAtt = rows::optMilliOrBlank(r, "EMagAtt");
-  for (const auto& code : rows::listField(r, "Effect")) a.Effect.push_back(rows::asInt(code, "Effect entry"));
+  for (const auto& code : rows::listField(r, "Effect"))
+    a.Effect.push_back(rows::asInt(code, "Effect entry"));
   for (const auto& entry : rows::listField(r, "EffectE")) {
-    if (!entry.is_array() || entry.empty() || entry.size() > 2) rows::fail("EffectE entry is not {a} or {a, b}");
+    if (!entry.is_array() || entry.empty() || entry.size() > 2)
+      rows::fail("EffectE entry is not {a} or {a, b}");
     std::vector<Milli> ab;
     for (const auto& v : entry) ab.push_back(rows::asMilli(v, "EffectE value"));
     a.EffectE.push_back(std::move(ab));
   }
-  if (a.EffectE.size() != a.Effect.size()) rows::fail("EffectE does not have one entry per Effect code");
+  if (a.EffectE.size() != a.Effect.size())
+    rows::fail("EffectE does not have one entry per Effect code");
   a.EffectT = rows::optMilliOrBlank(r, "EffectT");
   a.SufferStatus = rows::intOrBlank(r, "SufferStatus");
   a.IsMove = rows::intOrBlank(r, "IsMove");
@@ -51,8 +54,8 @@ const std::map<int, std::map<int, HeroAttackRecord>>& all() {
         int index = rows::intKey(ikey, "attack index");
         try {
           HeroAttackRecord a = read(r);
-          if (a.Id != id || a.Index != index) rows::fail("carries Id " + std::to_string(a.Id) + " Index " +
-                                                         std::to_string(a.Index));
+          if (a.Id != id || a.Index != index)
+            rows::fail("carries Id " + std::to_string(a.Id) + " Index " + std::to_string(a.Index));
           byIndex.emplace(index, std::move(a));
         } catch (const TableError& e) {
           rows::fail(key + "/" + ikey + ": " + e.what());

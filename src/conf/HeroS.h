@@ -22,18 +22,18 @@ struct HeroAttackRecord {
   int Range = 0;  // target rule: tens the family, units the member
   std::optional<Milli> Base, Grow, Add;
   std::optional<Milli> Estrength, EVitality, EBodyStep, EPhyAtt, EMagAtt;
-  std::vector<int> Effect;                 // status codes; {0} none
+  std::vector<int> Effect;                  // status codes; {0} none
   std::vector<std::vector<Milli>> EffectE;  // per code {a, b} or {0}
-  std::optional<Milli> EffectT;            // seconds; none (or 0) counts as 1
-  std::optional<int> SufferStatus;         // hit clip; none: clip 1
-  std::optional<int> IsMove;               // 1: the clip travels
-  std::optional<Milli> delaytime;          // none: the default timing
+  std::optional<Milli> EffectT;             // seconds; none (or 0) counts as 1
+  std::optional<int> SufferStatus;          // hit clip; none: clip 1
+  std::optional<int> IsMove;                // 1: the clip travels
+  std::optional<Milli> delaytime;           // none: the default timing
 };
 
 namespace HeroS {
 const std::map<int, std::map<int, HeroAttackRecord>>& all();  // hero id -> index -> attack
-const std::map<int, HeroAttackRecord>* attacks(int heroId);    // nullptr without a row
-const HeroAttackRecord* attack(int heroId, int index);          // nullptr when missing
+const std::map<int, HeroAttackRecord>* attacks(int heroId);   // nullptr without a row
+const HeroAttackRecord* attack(int heroId, int index);        // nullptr when missing
 }  // namespace HeroS
 
 }  // namespace conf

@@ -6,11 +6,13 @@
 namespace conf::HeroSoul {
 
 const std::vector<HeroSoulRow>& rows() {
-  static const std::vector<HeroSoulRow> table = conf::rows::parseTable("HeroSoul", [](const conf::rows::Json& doc) {
-    return conf::rows::numberedList<HeroSoulRow>(doc, "Star", [](const conf::rows::Json& r) {
-      return HeroSoulRow{conf::rows::intField(r, "Star"), conf::rows::intField(r, "Call"), conf::rows::intField(r, "Up")};
-    });
-  });
+  static const std::vector<HeroSoulRow> table =
+      conf::rows::parseTable("HeroSoul", [](const conf::rows::Json& doc) {
+        return conf::rows::numberedList<HeroSoulRow>(doc, "Star", [](const conf::rows::Json& r) {
+          return HeroSoulRow{conf::rows::intField(r, "Star"), conf::rows::intField(r, "Call"),
+                             conf::rows::intField(r, "Up")};
+        });
+      });
   return table;
 }
 

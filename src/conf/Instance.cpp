@@ -8,7 +8,8 @@ namespace {
 std::vector<int> afterLead(const std::optional<std::string>& text, std::string_view key) {
   if (!text) return {};
   auto numbers = parseBarNumbers(*text);
-  if (!numbers || numbers->empty()) fail(std::string(key) + " is not numbers joined by \"|\": \"" + *text + "\"");
+  if (!numbers || numbers->empty())
+    fail(std::string(key) + " is not numbers joined by \"|\": \"" + *text + "\"");
   return {numbers->begin() + 1, numbers->end()};
 }
 }  // namespace
@@ -39,7 +40,9 @@ const std::vector<std::vector<CampaignStage>>& chapters() {
   return table;
 }
 
-const CampaignStage* stage(int chapter, int stage) { return rows::stageAt(chapters(), chapter, stage); }
+const CampaignStage* stage(int chapter, int stage) {
+  return rows::stageAt(chapters(), chapter, stage);
+}
 
 }  // namespace Instance
 }  // namespace conf

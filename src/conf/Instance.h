@@ -13,10 +13,10 @@ namespace conf {
 struct CampaignStage : StageCommon {
   std::string Boss;
   int SBoss = 0;
-  std::optional<int> IsHard;         // normal stages: 1 boss stage, 0 ordinary
-  std::optional<int> CIndex;         // nightmare stages: ClassIndex of the normal stage carrying it
-  std::optional<std::string> Equ;    // boss and nightmare stages: "80|id|id..."
-  std::optional<std::string> Soul;   // nightmare stages: "35|soul id"
+  std::optional<int> IsHard;        // normal stages: 1 boss stage, 0 ordinary
+  std::optional<int> CIndex;        // nightmare stages: ClassIndex of the normal stage carrying it
+  std::optional<std::string> Equ;   // boss and nightmare stages: "80|id|id..."
+  std::optional<std::string> Soul;  // nightmare stages: "35|soul id"
   std::string GetNum;
   std::string Rate;
   std::vector<int> equIds;   // the ids of Equ after its leading number

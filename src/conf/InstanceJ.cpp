@@ -10,6 +10,8 @@ const std::vector<std::vector<CampaignStage>>& chapters() {
   return table;
 }
 
-const CampaignStage* stage(int chapter, int stage) { return rows::stageAt(chapters(), chapter, stage); }
+const CampaignStage* stage(int chapter, int stage) {
+  return rows::stageAt(chapters(), chapter, stage);
+}
 
 }  // namespace conf::InstanceJ

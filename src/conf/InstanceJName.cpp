@@ -1,4 +1,5 @@
-// Names of the eight nightmare chapters ("噩梦・" and the normal name). Loaded once from InstanceJName.json.
+// Names of the eight nightmare chapters ("噩梦・" and the normal name). Loaded once from
+// InstanceJName.json.
 #include "conf/InstanceJName.h"
 
 namespace conf::InstanceJName {

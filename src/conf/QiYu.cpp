@@ -19,12 +19,13 @@ QiYuStage read(const rows::Json& r) {
 }  // namespace
 
 const std::vector<std::vector<QiYuStage>>& beasts() {
-  static const auto table = rows::parseTable("QiYu", [](const rows::Json& doc) {
-    return rows::stageLists<QiYuStage>(doc, read);
-  });
+  static const auto table = rows::parseTable(
+      "QiYu", [](const rows::Json& doc) { return rows::stageLists<QiYuStage>(doc, read); });
   return table;
 }
 
-const QiYuStage* stage(int beast, int difficulty) { return rows::stageAt(beasts(), beast, difficulty); }
+const QiYuStage* stage(int beast, int difficulty) {
+  return rows::stageAt(beasts(), beast, difficulty);
+}
 
 }  // namespace conf::QiYu

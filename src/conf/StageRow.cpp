@@ -16,8 +16,9 @@ void readStageCommon(const Json& row, StageCommon& out) {
   const std::string* texts[3] = {&out.Fight1, &out.Fight2, &out.Fight3};
   for (std::size_t i = 0; i < 3; ++i) {
     auto wave = parseWave(*texts[i]);
-    if (!wave) fail("stage " + std::to_string(out.ClassIndex) + " Fight" + std::to_string(i + 1) +
-                    " is not a list of id|level|star|class entries: \"" + *texts[i] + "\"");
+    if (!wave)
+      fail("stage " + std::to_string(out.ClassIndex) + " Fight" + std::to_string(i + 1) +
+           " is not a list of id|level|star|class entries: \"" + *texts[i] + "\"");
     out.waves[i] = std::move(*wave);
   }
 }

@@ -12,7 +12,7 @@
 namespace conf {
 
 struct MonsterStarRow : FighterStats {
-  std::optional<int> Goal;        // absent reads as the plain rule 1
+  std::optional<int> Goal;         // absent reads as the plain rule 1
   std::optional<std::string> Des;  // star-1 row only
 };
 

@@ -14,12 +14,14 @@ const std::map<int, std::map<int, MonsterAttackRecord>>& all() {
       if (!skills.is_object()) rows::fail(key + " is not a map of skills");
       auto& bySkill = out[id];
       for (const auto& [skey, r] : skills.items()) {
-        MonsterAttackRecord m{rows::intField(r, "Id"),         rows::intField(r, "Index"),
-                              rows::textField(r, "Name"),      rows::intOrBlank(r, "Gid"),
-                              rows::intOrBlank(r, "IsMove"),   rows::intOrBlank(r, "SufferStatus"),
-                              rows::milliOrBlank(r, "delaytime")};
+        MonsterAttackRecord m{
+            rows::intField(r, "Id"),           rows::intField(r, "Index"),
+            rows::textField(r, "Name"),        rows::intOrBlank(r, "Gid"),
+            rows::intOrBlank(r, "IsMove"),     rows::intOrBlank(r, "SufferStatus"),
+            rows::milliOrBlank(r, "delaytime")};
         int index = rows::intKey(skey, "skill index");
-        if (m.Id != id || m.Index != index) rows::fail(key + "/" + skey + " carries another Id or Index");
+        if (m.Id != id || m.Index != index)
+          rows::fail(key + "/" + skey + " carries another Id or Index");
         bySkill.emplace(index, std::move(m));
       }
     }

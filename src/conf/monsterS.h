@@ -22,7 +22,7 @@ struct MonsterAttackRecord {
 
 namespace monsterS {
 const std::map<int, std::map<int, MonsterAttackRecord>>& all();  // id -> skill index -> record
-const MonsterAttackRecord* record(int id, int index = 0);         // nullptr when missing
+const MonsterAttackRecord* record(int id, int index = 0);        // nullptr when missing
 }  // namespace monsterS
 
 }  // namespace conf

@@ -36,18 +36,23 @@ bool isFighter(int id) { return conf::hero::row(id, 1) || conf::monster::row(id,
 template <class F>
 void forEachStage(F f) {
   for (std::size_t c = 0; c < 8; ++c) {
-    for (const auto& s : conf::Instance::chapters()[c]) f(s, "normal " + std::to_string(c + 1) + "-" + std::to_string(s.ClassIndex));
+    for (const auto& s : conf::Instance::chapters()[c])
+      f(s, "normal " + std::to_string(c + 1) + "-" + std::to_string(s.ClassIndex));
     for (const auto& s : conf::InstanceJ::chapters()[c])
       f(s, "nightmare " + std::to_string(c + 1) + "-" + std::to_string(s.ClassIndex));
   }
   for (std::size_t d = 0; d < conf::DongTian::dungeons().size(); ++d)
-    for (const auto& s : conf::DongTian::dungeons()[d]) f(s, "treasure " + std::to_string(d + 1) + "-" + std::to_string(s.ClassIndex));
+    for (const auto& s : conf::DongTian::dungeons()[d])
+      f(s, "treasure " + std::to_string(d + 1) + "-" + std::to_string(s.ClassIndex));
   for (std::size_t b = 0; b < conf::QiYu::beasts().size(); ++b)
-    for (const auto& s : conf::QiYu::beasts()[b]) f(s, "beast " + std::to_string(b + 1) + "-" + std::to_string(s.ClassIndex));
+    for (const auto& s : conf::QiYu::beasts()[b])
+      f(s, "beast " + std::to_string(b + 1) + "-" + std::to_string(s.ClassIndex));
 }
 
 // The colour an advancement class wears: white 1, green 2-3, blue 4-6, purple 7-9.
-int colourOfClass(int totalClass) { return totalClass == 1 ? 1 : totalClass <= 3 ? 2 : totalClass <= 6 ? 3 : 4; }
+int colourOfClass(int totalClass) {
+  return totalClass == 1 ? 1 : totalClass <= 3 ? 2 : totalClass <= 6 ? 3 : 4;
+}
 
 int sumOfBars(const std::string& text) {
   int sum = 0;
@@ -76,8 +81,10 @@ TEST_F(Invariants, WaveEntriesAreKnownFightersWithValidStarsAndClasses) {
 
 TEST_F(Invariants, TheBossClosesTheLastWave) {
   for (std::size_t c = 0; c < 8; ++c) {
-    for (const auto& s : conf::Instance::chapters()[c]) EXPECT_EQ(s.SBoss, s.lastFight3Id()) << c + 1 << "-" << s.ClassIndex;
-    for (const auto& s : conf::InstanceJ::chapters()[c]) EXPECT_EQ(s.SBoss, s.lastFight3Id()) << c + 1 << "-" << s.ClassIndex;
+    for (const auto& s : conf::Instance::chapters()[c])
+      EXPECT_EQ(s.SBoss, s.lastFight3Id()) << c + 1 << "-" << s.ClassIndex;
+    for (const auto& s : conf::InstanceJ::chapters()[c])
+      EXPECT_EQ(s.SBoss, s.lastFight3Id()) << c + 1 << "-" << s.ClassIndex;
   }
   for (const auto& d : conf::DongTian::dungeons())
     for (const auto& s : d) EXPECT_EQ(s.SBoss, s.lastFight3Id()) << s.ClassName << s.Diff;
@@ -119,15 +126,20 @@ TEST_F(Invariants, ChaptersHaveNoGaps) {
   for (std::size_t c = 0; c < 8; ++c) {
     const auto& normal = conf::Instance::chapters()[c];
     const auto& elite = conf::InstanceJ::chapters()[c];
-    for (std::size_t s = 0; s < normal.size(); ++s) EXPECT_EQ(normal[s].ClassIndex, static_cast<int>(s + 1));
-    for (std::size_t s = 0; s < elite.size(); ++s) EXPECT_EQ(elite[s].ClassIndex, static_cast<int>(s + 1));
-    EXPECT_EQ(conf::InstanceName::row(static_cast<int>(c + 1))->InstanceLen, static_cast<int>(normal.size()));
-    EXPECT_EQ(conf::InstanceJName::row(static_cast<int>(c + 1))->InstanceLen, static_cast<int>(elite.size()));
+    for (std::size_t s = 0; s < normal.size(); ++s)
+      EXPECT_EQ(normal[s].ClassIndex, static_cast<int>(s + 1));
+    for (std::size_t s = 0; s < elite.size(); ++s)
+      EXPECT_EQ(elite[s].ClassIndex, static_cast<int>(s + 1));
+    EXPECT_EQ(conf::InstanceName::row(static_cast<int>(c + 1))->InstanceLen,
+              static_cast<int>(normal.size()));
+    EXPECT_EQ(conf::InstanceJName::row(static_cast<int>(c + 1))->InstanceLen,
+              static_cast<int>(elite.size()));
   }
   EXPECT_EQ(conf::InstanceName::rows().size(), 8u);
   EXPECT_EQ(conf::InstanceJName::rows().size(), 8u);
   EXPECT_EQ(conf::QiYuName::rows().size(), 4u);
-  for (int b = 1; b <= 4; ++b) EXPECT_EQ(conf::QiYuName::row(b)->InstanceName, conf::QiYu::stage(b, 1)->ClassName);
+  for (int b = 1; b <= 4; ++b)
+    EXPECT_EQ(conf::QiYuName::row(b)->InstanceName, conf::QiYu::stage(b, 1)->ClassName);
 }
 
 TEST_F(Invariants, NormalStagesCostAndRewardAlike) {
@@ -151,8 +163,10 @@ TEST_F(Invariants, StageDropsNameRealItems) {
     }
   };
   for (std::size_t c = 0; c < 8; ++c) {
-    for (const auto& s : conf::Instance::chapters()[c]) checkEqu(s, "normal " + std::to_string(c + 1));
-    for (const auto& s : conf::InstanceJ::chapters()[c]) checkEqu(s, "nightmare " + std::to_string(c + 1));
+    for (const auto& s : conf::Instance::chapters()[c])
+      checkEqu(s, "normal " + std::to_string(c + 1));
+    for (const auto& s : conf::InstanceJ::chapters()[c])
+      checkEqu(s, "nightmare " + std::to_string(c + 1));
   }
   for (const auto& d : conf::DongTian::dungeons())
     for (const auto& s : d) {
@@ -381,8 +395,10 @@ TEST_F(Invariants, EquipmentFamiliesAndRecipes) {
 TEST_F(Invariants, EveryWornItemCanBeObtained) {
   std::set<int> dropped, pieces;
   for (std::size_t c = 0; c < 8; ++c) {
-    for (const auto& s : conf::Instance::chapters()[c]) dropped.insert(s.equIds.begin(), s.equIds.end());
-    for (const auto& s : conf::InstanceJ::chapters()[c]) dropped.insert(s.equIds.begin(), s.equIds.end());
+    for (const auto& s : conf::Instance::chapters()[c])
+      dropped.insert(s.equIds.begin(), s.equIds.end());
+    for (const auto& s : conf::InstanceJ::chapters()[c])
+      dropped.insert(s.equIds.begin(), s.equIds.end());
   }
   for (const auto& b : conf::QiYu::beasts())
     for (const auto& s : b)

@@ -1,5 +1,6 @@
 // The item sources agree with the tables they describe: the stages that drop an item, the
-// recipes (or, for a piece, the item) it is a material of, the heroes that wear it, and the beasts whose pieces make it.
+// recipes (or, for a piece, the item) it is a material of, the heroes that wear it, and the beasts
+// whose pieces make it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -82,7 +83,8 @@ TEST_F(ItemDropWayTable, RecordsAgreeWithStagesRecipesAndHeroes) {
     EXPECT_EQ(mi, want.mi);
     std::set<std::pair<int, int>> fit;
     if (record.contains("FitOut"))
-      for (const auto& f : record["FitOut"]) fit.insert({f["Id"].get<int>(), f["TotalClass"].get<int>()});
+      for (const auto& f : record["FitOut"])
+        fit.insert({f["Id"].get<int>(), f["TotalClass"].get<int>()});
     EXPECT_EQ(fit, want.fitOut);
     if (record.contains("Adventure"))
       for (const auto& a : record["Adventure"]) {
@@ -91,7 +93,8 @@ TEST_F(ItemDropWayTable, RecordsAgreeWithStagesRecipesAndHeroes) {
         for (const auto& b : conf::QiYu::beasts())
           for (const auto& s : b)
             for (const auto& g : s.gets)
-              found = found || (s.Sboss == beast && s.waves[2][0].Star == star && (g.Id == id || static_cast<long long>(g.Id) == id * 100LL));
+              found = found || (s.Sboss == beast && s.waves[2][0].Star == star &&
+                                (g.Id == id || static_cast<long long>(g.Id) == id * 100LL));
         EXPECT_TRUE(found) << "beast " << beast << " at star " << star;
       }
   }
@@ -107,7 +110,12 @@ TEST_F(ItemDropWayTable, EveryDroppedOrWornItemHasARecord) {
 TEST_F(ItemDropWayTable, TheFourShownRecordsMatchTheTables) {
   // 301010 is dropped by normal 1-1 and 2-3 and nightmare 1-1 and 2-1, makes 301062, and is worn by
   // 27 heroes at class 1; the other three likewise.
-  struct Case { int id; StageMap normal, elite; std::set<int> mi; std::size_t wearers; };
+  struct Case {
+    int id;
+    StageMap normal, elite;
+    std::set<int> mi;
+    std::size_t wearers;
+  };
   const Case cases[] = {
       {301010, {{1, {1}}, {2, {3}}}, {{1, {1}}, {2, {1}}}, {301062}, 27},
       {301014, {{1, {1}}, {2, {6}}}, {{1, {1}}, {2, {2}}}, {}, 12},

@@ -27,10 +27,19 @@ namespace {
 using Lookups = ShippedTables;
 
 TEST_F(Lookups, HeroStarRows) {
-  struct Case { int id, star; const char* name; int pos, type; const char* s; const char* b; const char* v; };
+  struct Case {
+    int id, star;
+    const char* name;
+    int pos, type;
+    const char* s;
+    const char* b;
+    const char* v;
+  };
   const Case cases[] = {
-      {103020, 1, "小龙女", 1, 2, "2.4", "2.4", "1.2"}, {103020, 3, "小龙女", 1, 2, "4.6", "5.2", "3.2"},
-      {103020, 5, "小龙女", 1, 2, "7.6", "10", "5.8"},   {103025, 2, "至尊宝", 2, 2, "3.2", "3.6", "2.2"},
+      {103020, 1, "小龙女", 1, 2, "2.4", "2.4", "1.2"},
+      {103020, 3, "小龙女", 1, 2, "4.6", "5.2", "3.2"},
+      {103020, 5, "小龙女", 1, 2, "7.6", "10", "5.8"},
+      {103025, 2, "至尊宝", 2, 2, "3.2", "3.6", "2.2"},
       {103025, 5, "至尊宝", 2, 2, "7.7", "10.2", "5.8"},
   };
   for (const auto& c : cases) {
@@ -98,12 +107,18 @@ TEST_F(Lookups, MonsterStarRows) {
 }
 
 TEST_F(Lookups, MonsterAttackLooks) {
-  struct Case { int id; const char* name; std::optional<int> isMove, suffer, gid; };
+  struct Case {
+    int id;
+    const char* name;
+    std::optional<int> isMove, suffer, gid;
+  };
   const Case cases[] = {
-      {150301, "草妖", {}, 20, {}},       {150321, "树妖", 1, 21, {}},        {150341, "莲花妖", 1, {}, {}},
-      {150380, "大熊", {}, 20, {}},       {150401, "小熊", {}, 21, {}},       {150441, "神秘人", {}, 21, {}},
-      {150625, "魔化盾兵", {}, 20, {}},   {150630, "魔化弩兵", 1, {}, {}},    {150721, "狐妖", 1, {}, {}},
-      {180001, "财神", {}, {}, {}},       {180021, "善财童子", {}, {}, 102030}, {180101, "神秘土匪", {}, {}, 150441},
+      {150301, "草妖", {}, 20, {}},         {150321, "树妖", 1, 21, {}},
+      {150341, "莲花妖", 1, {}, {}},        {150380, "大熊", {}, 20, {}},
+      {150401, "小熊", {}, 21, {}},         {150441, "神秘人", {}, 21, {}},
+      {150625, "魔化盾兵", {}, 20, {}},     {150630, "魔化弩兵", 1, {}, {}},
+      {150721, "狐妖", 1, {}, {}},          {180001, "财神", {}, {}, {}},
+      {180021, "善财童子", {}, {}, 102030}, {180101, "神秘土匪", {}, {}, 150441},
       {180121, "净瓶龙女", {}, {}, 103020}, {180141, "蟠桃", {}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -124,20 +139,103 @@ TEST_F(Lookups, MonsterAttackLooks) {
 TEST_F(Lookups, HeroAttacks) {
   using M = std::optional<conf::Milli>;
   struct Case {
-    int id, index; const char* sname; int type, range; const char* base; const char* grow;
-    M bodyStep, phyAtt, strength; std::vector<int> effect; std::vector<std::vector<conf::Milli>> effectE;
-    const char* effectT; std::optional<int> suffer, isMove; M delay;
+    int id, index;
+    const char* sname;
+    int type, range;
+    const char* base;
+    const char* grow;
+    M bodyStep, phyAtt, strength;
+    std::vector<int> effect;
+    std::vector<std::vector<conf::Milli>> effectE;
+    const char* effectT;
+    std::optional<int> suffer, isMove;
+    M delay;
   };
   const auto z = conf::Milli::whole(0);
   const std::vector<std::vector<conf::Milli>> none = {{z}};
   const Case cases[] = {
       {103020, 0, "", 1, 0, "0", "0", z, z, z, {0}, none, "0", 20, {}, {}},
-      {103020, 1, "龙啸阵", 1, 15, "10", "10", milli("0.5"), milli("0.55"), z, {0}, none, "0", 0, {}, milli("0.06")},
-      {103020, 2, "三月剑", 1, 1, "10", "6", milli("0.1"), milli("1"), z, {0}, none, "0", 20, {}, {}},
-      {103020, 3, "迅龙斩", 2, 12, "10", "1", milli("0.1"), milli("0.6"), z, {3}, none, "5", 12, {}, {}},
+      {103020,
+       1,
+       "龙啸阵",
+       1,
+       15,
+       "10",
+       "10",
+       milli("0.5"),
+       milli("0.55"),
+       z,
+       {0},
+       none,
+       "0",
+       0,
+       {},
+       milli("0.06")},
+      {103020,
+       2,
+       "三月剑",
+       1,
+       1,
+       "10",
+       "6",
+       milli("0.1"),
+       milli("1"),
+       z,
+       {0},
+       none,
+       "0",
+       20,
+       {},
+       {}},
+      {103020,
+       3,
+       "迅龙斩",
+       2,
+       12,
+       "10",
+       "1",
+       milli("0.1"),
+       milli("0.6"),
+       z,
+       {3},
+       none,
+       "5",
+       12,
+       {},
+       {}},
       {103025, 0, "", 1, 0, "0", "0", z, z, z, {0}, none, "0", 20, 1, {}},
-      {103025, 1, "盖世英雄", 1, 15, "10", "13", z, milli("0.65"), milli("0.3"), {0}, none, "0", 0, {}, milli("0.06")},
-      {103025, 2, "破魔剑法", 1, 15, "6", "6", z, milli("0.1"), z, {2}, {{milli("5"), milli("5")}}, "2", 20, {}, {}},
+      {103025,
+       1,
+       "盖世英雄",
+       1,
+       15,
+       "10",
+       "13",
+       z,
+       milli("0.65"),
+       milli("0.3"),
+       {0},
+       none,
+       "0",
+       0,
+       {},
+       milli("0.06")},
+      {103025,
+       2,
+       "破魔剑法",
+       1,
+       15,
+       "6",
+       "6",
+       z,
+       milli("0.1"),
+       z,
+       {2},
+       {{milli("5"), milli("5")}},
+       "2",
+       20,
+       {},
+       {}},
       {103025, 3, "破红尘", 2, 15, "20", "1", z, z, z, {3}, none, "5", 0, 1, {}},
   };
   for (const auto& c : cases) {
@@ -177,10 +275,14 @@ TEST_F(Lookups, HeroExtras) {
   EXPECT_EQ(xl->Skill2, (std::array<int, 5>{3, 2, 0, 2, 3}));
   EXPECT_NE(xl->SoulDes.find("10"), std::string::npos);
   const std::array<std::array<int, 6>, 9> equip = {{
-      {301010, 301020, 301024, 301030, 301054, 301061}, {302020, 302026, 302030, 302040, 302045, 302056},
-      {302045, 302056, 310008, 310014, 310034, 310018}, {310006, 310010, 310040, 310036, 310026, 310028},
-      {310040, 310036, 310026, 310052, 310044, 310032}, {310032, 310058, 310062, 320044, 320032, 320010},
-      {320032, 320058, 320054, 320022, 320028, 320018}, {320054, 320022, 320028, 320040, 320020, 320034},
+      {301010, 301020, 301024, 301030, 301054, 301061},
+      {302020, 302026, 302030, 302040, 302045, 302056},
+      {302045, 302056, 310008, 310014, 310034, 310018},
+      {310006, 310010, 310040, 310036, 310026, 310028},
+      {310040, 310036, 310026, 310052, 310044, 310032},
+      {310032, 310058, 310062, 320044, 320032, 320010},
+      {320032, 320058, 320054, 320022, 320028, 320018},
+      {320054, 320022, 320028, 320040, 320020, 320034},
       {320062, 320040, 320034, 320012, 320026, 320042},
   }};
   EXPECT_EQ(xl->Equip, equip);
@@ -203,7 +305,13 @@ TEST_F(Lookups, HeroExtras) {
 }
 
 TEST_F(Lookups, Bonds) {
-  struct Case { int hero; const char* name; int index, rid; const char* key; std::vector<int> values; };
+  struct Case {
+    int hero;
+    const char* name;
+    int index, rid;
+    const char* key;
+    std::vector<int> values;
+  };
   const std::vector<int> a = {1, 3, 6, 10}, b = {2, 4, 7, 12};
   const Case cases[] = {
       {103020, "小龙女", 1, 102030, "PhyAtt", a}, {103020, "小龙女", 2, 101065, "Crit", a},
@@ -246,12 +354,21 @@ TEST_F(Lookups, SoulThresholds) {
 }
 
 TEST_F(Lookups, WhiteEquipment) {
-  struct Case { int id; const char* name; int needLevel, gold; std::map<std::string, int> attr; };
+  struct Case {
+    int id;
+    const char* name;
+    int needLevel, gold;
+    std::map<std::string, int> attr;
+  };
   const Case cases[] = {
-      {301000, "官帽", 3, 60, {{"Live", 30}, {"Vitality", 2}}}, {301004, "纶巾", 4, 60, {{"Live", 30}, {"PhyDef", 2}}},
-      {301010, "夜行衣", 1, 70, {{"Live", 10}, {"MagDef", 3}}}, {301014, "道袍", 2, 70, {{"Live", 10}, {"Vitality", 2}}},
-      {301020, "幌金绳", 3, 80, {{"PhyDef", 4}}},             {301024, "金丝绣鞋", 4, 80, {{"MagDef", 4}}},
-      {301030, "木鱼", 5, 80, {{"PhyAtt", 5}}},               {301034, "桃木剑", 6, 80, {{"PhyAtt", 5}}},
+      {301000, "官帽", 3, 60, {{"Live", 30}, {"Vitality", 2}}},
+      {301004, "纶巾", 4, 60, {{"Live", 30}, {"PhyDef", 2}}},
+      {301010, "夜行衣", 1, 70, {{"Live", 10}, {"MagDef", 3}}},
+      {301014, "道袍", 2, 70, {{"Live", 10}, {"Vitality", 2}}},
+      {301020, "幌金绳", 3, 80, {{"PhyDef", 4}}},
+      {301024, "金丝绣鞋", 4, 80, {{"MagDef", 4}}},
+      {301030, "木鱼", 5, 80, {{"PhyAtt", 5}}},
+      {301034, "桃木剑", 6, 80, {{"PhyAtt", 5}}},
   };
   for (const auto& c : cases) {
     const auto* e = conf::Equip::record(c.id);
@@ -275,9 +392,12 @@ TEST_F(Lookups, WhiteEquipment) {
 }
 
 TEST_F(Lookups, RefineLadder) {
-  struct Cell { int level, colour, exp, price; };
-  const Cell cells[] = {{0, 2, 50, 100},  {0, 3, 300, 100}, {0, 4, 1000, 50}, {1, 3, 400, 100}, {1, 4, 1100, 80},
-                        {2, 3, 500, 100}, {2, 4, 1200, 80}, {3, 4, 1300, 80}, {4, 4, 1500, 80}};
+  struct Cell {
+    int level, colour, exp, price;
+  };
+  const Cell cells[] = {{0, 2, 50, 100},  {0, 3, 300, 100}, {0, 4, 1000, 50},
+                        {1, 3, 400, 100}, {1, 4, 1100, 80}, {2, 3, 500, 100},
+                        {2, 4, 1200, 80}, {3, 4, 1300, 80}, {4, 4, 1500, 80}};
   for (const auto& c : cells) {
     const auto* s = conf::Enchant::step(c.level, c.colour);
     ASSERT_NE(s, nullptr) << c.level << "/" << c.colour;
@@ -285,7 +405,8 @@ TEST_F(Lookups, RefineLadder) {
     EXPECT_EQ(s->Price, c.price);
   }
   const int missing[][2] = {{0, 1}, {1, 2}, {3, 3}, {5, 4}, {-1, 4}};
-  for (const auto& m : missing) EXPECT_EQ(conf::Enchant::step(m[0], m[1]), nullptr) << m[0] << "/" << m[1];
+  for (const auto& m : missing)
+    EXPECT_EQ(conf::Enchant::step(m[0], m[1]), nullptr) << m[0] << "/" << m[1];
   EXPECT_EQ(conf::Enchant::refineCap(1), 0);
   EXPECT_EQ(conf::Enchant::refineCap(2), 1);
   EXPECT_EQ(conf::Enchant::refineCap(3), 3);
@@ -297,7 +418,14 @@ TEST_F(Lookups, RefineLadder) {
 }
 
 TEST_F(Lookups, FirstNormalChapter) {
-  struct Case { int stage; const char* name; int isHard, sBoss; const char* fight3; std::optional<std::string> equ; int heroExp; };
+  struct Case {
+    int stage;
+    const char* name;
+    int isHard, sBoss;
+    const char* fight3;
+    std::optional<std::string> equ;
+    int heroExp;
+  };
   const Case cases[] = {
       {1, "天有异变", 1, 101020, "101020|1|1|1", "80|301010|301014", 12},
       {2, "黑雾", 0, 150421, "150301|1|1|1-150421|1|1|1", {}, 13},
@@ -333,13 +461,25 @@ TEST_F(Lookups, FirstNormalChapter) {
 }
 
 TEST_F(Lookups, FirstNightmareChapter) {
-  struct Case { int stage, cIndex; const char* name; const char* fight3; int sBoss; const char* equ; const char* soul; int heroExp; };
+  struct Case {
+    int stage, cIndex;
+    const char* name;
+    const char* fight3;
+    int sBoss;
+    const char* equ;
+    const char* soul;
+    int heroExp;
+  };
   const Case cases[] = {
       {1, 1, "噩梦·天有异变", "102025|3|2|1", 102025, "80|301010|301014", "35|10202500", 24},
-      {2, 4, "噩梦·潮音洞", "150441|3|2|1-103020|3|2|1", 103020, "80|301000|301020", "35|10302000", 30},
-      {3, 7, "噩梦·善财童子", "101030|4|2|1-102030|4|2|1", 102030, "80|301004|301024", "35|10203000", 36},
-      {4, 10, "噩梦·擒下黑熊精", "150341|5|2|1-101030|5|2|1", 101030, "80|301040|301046", "35|10103000", 40},
-      {5, 13, "噩梦·火烧紫竹林", "101030|6|2|1-150421|6|2|1-101075|6|2|1", 101075, "80|301030|301039", "35|10107500", 40},
+      {2, 4, "噩梦·潮音洞", "150441|3|2|1-103020|3|2|1", 103020, "80|301000|301020", "35|10302000",
+       30},
+      {3, 7, "噩梦·善财童子", "101030|4|2|1-102030|4|2|1", 102030, "80|301004|301024",
+       "35|10203000", 36},
+      {4, 10, "噩梦·擒下黑熊精", "150341|5|2|1-101030|5|2|1", 101030, "80|301040|301046",
+       "35|10103000", 40},
+      {5, 13, "噩梦·火烧紫竹林", "101030|6|2|1-150421|6|2|1-101075|6|2|1", 101075,
+       "80|301030|301039", "35|10107500", 40},
   };
   ASSERT_EQ(conf::InstanceJ::chapters()[0].size(), 5u);
   for (const auto& c : cases) {
@@ -366,7 +506,8 @@ TEST_F(Lookups, FirstNightmareChapter) {
 }
 
 TEST_F(Lookups, ChapterNames) {
-  const char* names[] = {"珞珈山", "长安城", "花果山", "东海龙宫", "火焰山", "鬼城酆都", "阴曹地府", "忘川"};
+  const char* names[] = {"珞珈山", "长安城",   "花果山",   "东海龙宫",
+                         "火焰山", "鬼城酆都", "阴曹地府", "忘川"};
   const int lens[] = {13, 18, 18, 18, 17, 17, 20, 20}, eliteLens[] = {5, 7, 6, 6, 6, 6, 8, 7};
   for (int c = 1; c <= 8; ++c) {
     const auto* n = conf::InstanceName::row(c);
@@ -374,7 +515,8 @@ TEST_F(Lookups, ChapterNames) {
     ASSERT_NE(n, nullptr);
     ASSERT_NE(j, nullptr);
     EXPECT_EQ(n->InstanceName, names[c - 1]);
-    EXPECT_EQ(j->InstanceName, std::string("噩梦・") + names[c - 1]);  // U+30FB, unlike the stage names
+    EXPECT_EQ(j->InstanceName,
+              std::string("噩梦・") + names[c - 1]);  // U+30FB, unlike the stage names
     EXPECT_EQ(n->InstanceLen, lens[c - 1]);
     EXPECT_EQ(j->InstanceLen, eliteLens[c - 1]);
   }
@@ -383,7 +525,13 @@ TEST_F(Lookups, ChapterNames) {
 }
 
 TEST_F(Lookups, TreasureDungeons) {
-  struct Case { int dungeon, diff, level; const char* tool; const char* rate; const char* getNum; int boss, bossLv, bossStar; };
+  struct Case {
+    int dungeon, diff, level;
+    const char* tool;
+    const char* rate;
+    const char* getNum;
+    int boss, bossLv, bossStar;
+  };
   const Case cases[] = {
       {1, 1, 10, "200100|200101", "0.2|0.8", "6|8", 180001, 11, 1},
       {1, 2, 30, "200100|200101|200102", "0.5|0.3|0.2", "6|9", 180001, 35, 2},
@@ -414,7 +562,8 @@ TEST_F(Lookups, TreasureDungeons) {
     EXPECT_EQ(boss.Star, c.bossStar);
   }
   EXPECT_EQ(conf::DongTian::stage(1, 1)->Fight1, "180041|10|1|1-180061|10|1|1");
-  EXPECT_EQ(conf::DongTian::stage(1, 4)->toolIds, (std::vector<int>{200100, 200101, 200102, 200103}));
+  EXPECT_EQ(conf::DongTian::stage(1, 4)->toolIds,
+            (std::vector<int>{200100, 200101, 200102, 200103}));
   EXPECT_EQ(conf::DongTian::stage(2, 3)->toolIds.size(), 2u);
   EXPECT_EQ(conf::DongTian::stage(3, 1), nullptr);
 
@@ -429,8 +578,12 @@ TEST_F(Lookups, TreasureDungeons) {
 }
 
 TEST_F(Lookups, FourBeasts) {
-  struct Beast { const char* name; int sboss, limit; };
-  const Beast beasts[] = {{"混沌", 105130, 3}, {"穷奇", 105140, 2}, {"杌", 105150, 1}, {"饕餮", 105160, 0}};
+  struct Beast {
+    const char* name;
+    int sboss, limit;
+  };
+  const Beast beasts[] = {
+      {"混沌", 105130, 3}, {"穷奇", 105140, 2}, {"杌", 105150, 1}, {"饕餮", 105160, 0}};
   const int force[] = {3000, 5500, 8234, 13000}, level[] = {25, 40, 55, 75}, cls[] = {2, 4, 6, 7};
   for (int b = 1; b <= 4; ++b) {
     EXPECT_EQ(conf::QiYuName::row(b)->InstanceName, beasts[b - 1].name);
@@ -450,7 +603,8 @@ TEST_F(Lookups, FourBeasts) {
       ASSERT_EQ(s->waves[0].size(), 5u);
       for (const auto& e : s->waves[0]) EXPECT_EQ(e.Lv, level[d - 1]);
       ASSERT_EQ(s->waves[2].size(), 1u);
-      EXPECT_EQ(s->waves[2][0], (conf::FightEntry{beasts[b - 1].sboss, level[d - 1], d, cls[d - 1]}));
+      EXPECT_EQ(s->waves[2][0],
+                (conf::FightEntry{beasts[b - 1].sboss, level[d - 1], d, cls[d - 1]}));
       EXPECT_GE(s->gets.size(), 1u);
       EXPECT_LE(s->gets.size(), 4u);
       for (const auto& g : s->gets) EXPECT_EQ(g.Count, 5);

@@ -17,11 +17,12 @@
 namespace {
 
 void serve(std::map<std::string, std::string> files) {
-  conf::setFileReader([files = std::move(files)](const std::string& path) -> std::optional<std::string> {
-    auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  });
+  conf::setFileReader(
+      [files = std::move(files)](const std::string& path) -> std::optional<std::string> {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+      });
 }
 
 template <class F>
@@ -54,7 +55,8 @@ TEST(TableFaults, AWaveThatDoesNotParseIsRefused) {
 }
 
 TEST(TableFaults, AStarListOfFourRowsIsRefused) {
-  std::string row = R"({"Id": 103020, "Name": "小龙女", "HStar": %d, "HOpen": 1, "HPosition": 1, "HType": 2,
+  std::string row =
+      R"({"Id": 103020, "Name": "小龙女", "HStar": %d, "HOpen": 1, "HPosition": 1, "HType": 2,
       "Strength": 19, "BodyStep": 21, "Vitality": 11, "SValue": 2.4, "BValue": 2.4, "VValue": 1.2, "Live": 830,
       "PhyAtt": 85, "PhyDef": 70, "MagAtt": 75, "MagDef": 25, "Dodge": 13, "Speed": 2.3})";
   std::string rows;
@@ -70,13 +72,14 @@ TEST(TableFaults, AStarListOfFourRowsIsRefused) {
 }
 
 TEST(TableFaults, AttackFaultsAreRefused) {
-  const std::string good = R"("Id": 1, "Index": 0, "Name": "x", "Sname": "", "Des": "", "Type": 1, "Range": 0,
+  const std::string good =
+      R"("Id": 1, "Index": 0, "Name": "x", "Sname": "", "Des": "", "Type": 1, "Range": 0,
       "Base": 0, "Grow": 0, "Add": 0, "Estrength": 0, "EVitality": 0, "EBodyStep": 0, "EPhyAtt": 0, "EMagAtt": 0,
       "EffectT": 0, "SufferStatus": 20, "IsMove": "", "delaytime": "")";
   const std::pair<const char*, const char*> cases[] = {
-      {R"("Effect": [2, 21], "EffectE": [[5, 5]])", "EffectE"},         // one value list short
-      {R"("Effect": [0], "EffectE": [[0, 1, 2]])", "EffectE"},          // three values
-      {R"("Effect": [0], "EffectE": [[0]], "Base": "ten")", "Base"},    // a text that is not ""
+      {R"("Effect": [2, 21], "EffectE": [[5, 5]])", "EffectE"},       // one value list short
+      {R"("Effect": [0], "EffectE": [[0, 1, 2]])", "EffectE"},        // three values
+      {R"("Effect": [0], "EffectE": [[0]], "Base": "ten")", "Base"},  // a text that is not ""
   };
   for (const auto& [extra, what] : cases) {
     std::string rec = "{" + good + ", " + extra + "}";
@@ -91,8 +94,10 @@ TEST(TableFaults, AttackFaultsAreRefused) {
 TEST(TableFaults, EquipmentListsMustHoldNineClassesOfSix) {
   std::string classes;
   for (int c = 0; c < 8; ++c) classes += std::string(c ? "," : "") + "[1,2,3,4,5,6]";
-  serve({{"src/conf/HeroES.json", R"({"103020": {"Id": 103020, "Name": "小龙女", "Des": "", "Sex": 0, "BeginS": 1,
-      "SoulDes": "", "Skill1": [3,2,0,2,3], "Skill2": [3,2,0,2,3], "Equip": [)" + classes + "]}}"}});
+  serve({{"src/conf/HeroES.json",
+          R"({"103020": {"Id": 103020, "Name": "小龙女", "Des": "", "Sex": 0, "BeginS": 1,
+      "SoulDes": "", "Skill1": [3,2,0,2,3], "Skill2": [3,2,0,2,3], "Equip": [)" +
+              classes + "]}}"}});
   std::string err = errorOf([] { conf::HeroES::all(); });
   EXPECT_NE(err.find("nine"), std::string::npos) << err;
 }
