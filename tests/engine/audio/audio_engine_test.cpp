@@ -17,6 +17,12 @@ std::string sound(const char* name) {
   return std::string(GAME_ROOT_DIR) + "/res/music/" + name + ".mp3";
 }
 
+// The tests that need a device use SDL's dummy one, whatever the environment says.
+struct DummyAudioDriver : ::testing::Environment {
+  void SetUp() override { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+const auto* const kDummyDriver = ::testing::AddGlobalTestEnvironment(new DummyAudioDriver);
+
 // Makes SDL find no audio driver for the life of the guard.
 struct NoAudioDriver {
   NoAudioDriver() { ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1); }
