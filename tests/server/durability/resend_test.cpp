@@ -1,0 +1,91 @@
+// A resend (the same envelope again) is applied once and answered with the same reply, also after
+// the server was killed in between; two real actions in the same second both apply.
+#include <gtest/gtest.h>
+
+#include "tests/server/support/GameClient.h"
+#include "tests/server/support/ServerProcess.h"
+
+using namespace gstest;
+using nlohmann::json;
+
+namespace {
+const std::string kRich = "resend-rich";
+
+class Resends : public ::testing::Test {
+ protected:
+  void SetUp() override { client.login(player); }
+  json record() { return client.send(player, 5)["User"]; }
+  void restartAfterKill(std::int64_t offset = 0) {
+    server.kill9();
+    ServerConfig again = config;
+    again.clockOffset = offset;
+    server.restart(again);
+    client.retarget(server.port(), offset);
+  }
+
+  ServerConfig config{.fixtureJson = R"({"accounts": [{"Mac": "resend-rich", "User": {"Vip": 3, "YB": 5000}}]})"};
+  ServerProcess server{config};
+  GameClient client{server.port()};
+  Device player{kRich};
+};
+}  // namespace
+
+TEST_F(Resends, TheSameEnvelopeTwiceIsAppliedOnceWithTheSameReply) {
+  std::string text = client.envelopeText(player, 42, {{"num", 10}, {"ty", 1}});
+  HttpReply first = client.postEnvelope(text);
+  HttpReply again = client.postEnvelope(text);
+  ASSERT_TRUE(first.json);
+  EXPECT_EQ((*first.json)["GoldNum"], 1);
+  EXPECT_EQ(again.body, first.body);
+  EXPECT_EQ(record()["GoldNum"], 1);
+  EXPECT_EQ(record()["YB"], 5000 - 10);
+}
+
+TEST_F(Resends, AResendAfterAKillIsStillAnsweredOnce) {
+  std::string text = client.envelopeText(player, 44, {{"num", 50}});
+  HttpReply first = client.postEnvelope(text);
+  ASSERT_TRUE(first.json && first.json->contains("PowerNum"));
+  restartAfterKill();
+  HttpReply again = client.postEnvelope(text);
+  EXPECT_EQ(again.body, first.body);
+  EXPECT_EQ(record()["PowerNum"], 1);
+}
+
+TEST_F(Resends, TheStoredReplyComesBeforeTheTimeCheck) {
+  std::string text = client.envelopeText(player, 42, {{"num", 10}, {"ty", 1}});
+  HttpReply first = client.postEnvelope(text);
+  restartAfterKill(3600);  // the envelope's t is now an hour old
+  EXPECT_EQ(client.postEnvelope(text).body, first.body);
+  EXPECT_EQ(client.send(player, 42, {{"num", 10}, {"ty", 1}}, {.t = client.serverNow() - 3600})["c"], -3)
+      << "a new envelope that old is stale";
+  EXPECT_EQ(record()["GoldNum"], 1);
+}
+
+TEST_F(Resends, TwoPurchasesInTheSameSecondBothApply) {
+  std::int64_t t = client.serverNow();
+  json a = client.send(player, 42, {{"num", 10}, {"ty", 1}}, {.t = t});
+  json b = client.send(player, 42, {{"num", 10}, {"ty", 1}}, {.t = t});
+  EXPECT_EQ(a["GoldNum"], 1);
+  EXPECT_EQ(b["GoldNum"], 2);
+  EXPECT_EQ(record()["Gold"], 10000 + 22000 + 23000) << "the starting silver and rows 1 and 2";
+}
+
+TEST_F(Resends, AReusedSeqWithAnotherEnvelopeIsRefused) {
+  client.send(player, 42, {{"num", 10}, {"ty", 1}}, {.seq = 500});
+  json before = record();
+  json r = client.send(player, 44, {{"num", 50}}, {.seq = 500});
+  EXPECT_EQ(r["c"], -6);
+  EXPECT_EQ(record(), before);
+}
+
+TEST_F(Resends, CommittedChangesSurviveAKill) {
+  client.send(player, 4, {{"Name", "不灭"}, {"HeadId", 101030}});
+  client.send(player, 83, {{"ty", 1}, {"done", 22}, {"data", R"({"complete":{"22":1},"detail":{}})"}});
+  client.send(player, 42, {{"num", 10}, {"ty", 1}});
+  restartAfterKill();
+  json login = client.login(player);
+  EXPECT_EQ(login["Name"], "不灭");
+  EXPECT_EQ(login["User"]["HeadId"], 101030);
+  EXPECT_EQ(login["User"]["GoldNum"], 1);
+  EXPECT_EQ(login["Guide"]["done"], 22);
+}
