@@ -5,22 +5,26 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/actions/Actions.h"
+#include "engine/app/DemoScene.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/app/WindowApp.h"
 #include "engine/base/Log.h"
-#include "engine/node/Scene.h"
+#include "engine/render/HeadlessBackend.h"
+#include "engine/texture/ResourceFiles.h"
 
 namespace {
 
 struct Options {
   bool smoke = false;
   std::string root;
+  std::string screenshot;
 };
 
 void usage() {
-  std::puts("usage: game [--root DIR] [--smoke]\n"
-            "  --root DIR   the run-time root (resources and data tables)\n"
-            "  --smoke      start headless, run 120 frames and exit");
+  std::puts("usage: game [--root DIR] [--smoke [--screenshot FILE.png]]\n"
+            "  --root DIR         the run-time root (resources and data tables)\n"
+            "  --smoke            start headless, run 120 frames and exit\n"
+            "  --screenshot FILE  with --smoke: save the last frame as a PNG");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -30,6 +34,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.smoke = true;
     } else if (a == "--root" && i + 1 < argc) {
       o.root = argv[++i];
+    } else if (a == "--screenshot" && i + 1 < argc) {
+      o.screenshot = argv[++i];
     } else if (a == "--help" || a == "-h") {
       usage();
       std::exit(0);
@@ -48,13 +54,10 @@ bool parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-eng::Ptr<eng::Scene> demoScene() {
-  auto scene = eng::Scene::create();
-  auto spinner = eng::Node::create();
-  spinner->setPosition(568, 320);
-  scene->addChild(spinner);
-  spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(1.0, 360)));
-  return scene;
+// The run-time root holds the resources and tables; every file lookup goes through it.
+void installFiles(eng::Director& d, const std::string& root) {
+  d.fileUtils().setDefaultResourceRootPath(root);
+  eng::setResourceFiles(&d.fileUtils());
 }
 
 }  // namespace
@@ -62,14 +65,24 @@ eng::Ptr<eng::Scene> demoScene() {
 int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, opt)) return 2;
-  eng::HeadlessRunner runner;
-  runner.director().runWithScene(demoScene());
-  runner.step(120);
-  if (opt.smoke) {
-    std::printf("smoke run: %llu frames\n",
-                static_cast<unsigned long long>(runner.director().frameCount()));
-    return runner.director().errors().errorCount() == 0 ? 0 : 1;
+  if (!opt.smoke) {
+    return eng::runWindowed([&](eng::Director& d) {
+      installFiles(d, opt.root);
+      d.runWithScene(eng::DemoScene::create());
+    });
   }
-  eng::log::warn("the window is not available in this build yet; ran the demo headless");
-  return 0;
+  auto backend = std::make_unique<eng::HeadlessBackend>();
+  eng::HeadlessBackend* frames = backend.get();
+  eng::HeadlessRunner runner(eng::HeadlessRunner::kDefaultStep, std::move(backend));
+  installFiles(runner.director(), opt.root);
+  runner.director().runWithScene(eng::DemoScene::create());
+  runner.step(120);
+  eng::setResourceFiles(nullptr);
+  if (!opt.screenshot.empty() && !frames->savePng(opt.screenshot)) {
+    std::fprintf(stderr, "could not save %s\n", opt.screenshot.c_str());
+    return 1;
+  }
+  std::printf("smoke run: %llu frames\n",
+              static_cast<unsigned long long>(runner.director().frameCount()));
+  return runner.director().errors().errorCount() == 0 ? 0 : 1;
 }
