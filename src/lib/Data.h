@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/ToolFuncs/CardInfo.h"
+#include "lib/DataHelper.h"
 #include "engine/base/Ref.h"
 #include "engine/node/Scene.h"
 
@@ -20,6 +21,9 @@ class Director;
 }
 
 namespace Data {
+
+// The hero sort helper, reached as Data::DataHelper.
+namespace DataHelper = ::DataHelper;
 
 // Game status.
 inline constexpr int kStatusEntry = 0;

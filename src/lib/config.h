@@ -29,7 +29,7 @@ struct Settings {
   std::string liveHost = "127.0.0.1";
   std::string testHost = "127.0.0.1";
   int port = 8877;
-  std::string httpKey = "mc8877ky";
+  std::string httpKey = "Qx7mK2vR";
 };
 
 inline constexpr const char* kSettingsFileName = "client.json";

@@ -66,4 +66,4 @@ void gameMain(eng::Director& director) {
   step("StartScene", [] { StartScene::new_(); });
 }
 
-void gameShutdown() { socketInit::getInstance().setTransport(nullptr); }
+void gameShutdown() { socketInit::destroyInstance(); }

@@ -59,9 +59,29 @@ socketInit::socketInit() {
                       {"m", 1},  {"v", "1.0"},          {"tk", ""}};
 }
 
-socketInit& socketInit::getInstance() {
-  static socketInit client;
+namespace {
+std::unique_ptr<socketInit>& instance() {
+  static std::unique_ptr<socketInit> client;
   return client;
+}
+// Envelope numbers stay unique across clients, so an answer can never reach a later one.
+uint64_t nextEnvelopeId() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
+socketInit& socketInit::getInstance() {
+  auto& client = instance();
+  if (!client) client.reset(new socketInit());
+  return *client;
+}
+
+void socketInit::destroyInstance() { instance().reset(); }
+
+socketInit::~socketInit() {
+  cancelWatchdog();
+  removeRetryOverlay();
 }
 
 socketInit& socketInit::new_(const json& request, Callback callback, int step) {
@@ -115,7 +135,7 @@ void socketInit::start(const json& request, Callback callback, int stepArg) {
   p["Seq"] = seq_->next();
   Func = std::move(callback);
   replyState_ = Awaiting;
-  ++envelopeId_;
+  envelopeId_ = nextEnvelopeId();
   sendHttp();
 }
 
@@ -128,7 +148,9 @@ void socketInit::sendHttp() {
   if (transport_) {
     uint64_t id = envelopeId_;
     transport_->post(url, kTimeoutSeconds,
-                     [id](const Transport::Response& r) { getInstance().onResponse(id, r); });
+                     [id](const Transport::Response& r) {
+                       if (auto& client = instance()) client->onResponse(id, r);
+                     });
   } else {
     eng::log::error("no transport for game-server requests");
   }

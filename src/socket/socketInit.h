@@ -32,8 +32,9 @@ class socketInit {
 
   // Sends the request {c, p} or queues it behind the one in flight; returns the client.
   static socketInit& new_(const nlohmann::json& request, Callback callback = nullptr, int step = 0);
-  // The client itself (made on first use).
+  // The client itself (made on first use); destroyInstance ends the run's client state.
   static socketInit& getInstance();
+  static void destroyInstance();
 
   // Signs, encodes and sends the envelope in flight (also the retry button's action).
   void sendHttp();
@@ -71,6 +72,13 @@ class socketInit {
   };
 
   socketInit();
+
+ public:
+  ~socketInit();
+  socketInit(const socketInit&) = delete;
+  socketInit& operator=(const socketInit&) = delete;
+
+ private:
   void start(const nlohmann::json& request, Callback callback, int step);
   void onResponse(uint64_t envelopeId, const Transport::Response& response);
   // Handles a 200 reply; true when the queue may move on.

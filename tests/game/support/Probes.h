@@ -1,0 +1,24 @@
+// What game tests look for on a scene: children of a class, the toasts shown, named windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/node/Node.h"
+
+namespace gametest {
+
+// Direct children of node that are of class T, in child order.
+template <class T>
+std::vector<T*> childrenOf(eng::Node* node) {
+  std::vector<T*> out;
+  if (!node) return out;
+  for (const auto& c : node->getChildren())
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+// The texts of the toasts on node, oldest first.
+std::vector<std::string> toastTexts(eng::Node* node);
+
+}  // namespace gametest
