@@ -1,6 +1,5 @@
-// The engine's sound: background music (looping or once; pause, resume, stop), effects played
-// once (stop all), and separate music and effect volumes from 0 to 1. The app makes one; it
-// opens the audio device, or stays silent when none opens. No callback ever reaches the game.
+// The engine's sound: music looping or once (pause, resume, stop), effects once (stop all), separate
+// 0-1 volumes; on the audio device, or silent when none opens. Nothing calls back into the game.
 #pragma once
 
 #include <memory>

@@ -188,9 +188,13 @@ void AnimationState::advance(Track& t, Micros dt, Skeleton& skeleton) {
 }
 
 void AnimationState::update(Micros dt, Skeleton& skeleton) {
-  Micros scaled = timeScale_ == 1
-                      ? dt
-                      : static_cast<Micros>(std::llround(static_cast<double>(dt) * timeScale_));
+  // Scaled time in whole microseconds; the fraction left over is carried to the next update.
+  Micros scaled = dt;
+  if (timeScale_ != 1) {
+    double exact = static_cast<double>(std::max<Micros>(dt, 0)) * timeScale_ + carry_;
+    scaled = static_cast<Micros>(std::floor(exact));
+    carry_ = exact - static_cast<double>(scaled);
+  }
   if (scaled < 0) scaled = 0;
   const std::vector<int>* order = nullptr;
   for (Track& t : tracks_) {

@@ -80,6 +80,7 @@ class AnimationState {
   std::map<std::pair<std::string, std::string>, Micros> mixes_;
   std::deque<SkeletonEvent> events_;
   double timeScale_ = 1;
+  double carry_ = 0;  // microseconds of scaled time not yet given out
 };
 
 }  // namespace eng

@@ -1,6 +1,5 @@
-// A skeletal animation in the node tree: loads a skeleton folder at a scale with its lower left
-// at the node's origin, plays tracks 0-3, tells one listener of starts, ends, completes and
-// custom events, and advances in the node's per-frame update (so pausing the node stops it).
+// A skeletal animation node: a skeleton folder at a scale, lower left at the origin, tracks 0-3 and
+// one listener; it advances in the node's own per-frame update, so pausing the node stops it.
 #pragma once
 
 #include <functional>

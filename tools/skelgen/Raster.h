@@ -1,4 +1,5 @@
-// Pictures for the atlas pages: an RGBA canvas with smooth-edged shapes, and its PNG file.
+// Pictures for the atlas pages: an RGBA canvas with smooth-edged shapes and a 3 x 5 digit font,
+// written as PNG.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Turns a sound's notes into 16-bit mono samples at 44.1 kHz, the same samples on every run.
+// Turns a sound's notes into 16-bit mono samples at 44.1 kHz, the same samples on every run,
+// one note after another with no gaps.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// soundgen <sounds.txt> <out folder>: writes <out folder>/<name>.mp3 for every listed sound.
-// Each file is written beside its place and renamed over it, so a stopped build leaves no half
-// file.
+// soundgen <sounds.txt> <out folder>: writes <out folder>/<name>.mp3 for every listed sound, each
+// beside its place first and then renamed over it, so a stopped build leaves no half file.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

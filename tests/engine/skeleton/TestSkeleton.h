@@ -1,4 +1,5 @@
-// A small known skeleton written into a fresh temporary folder, and a callback recorder.
+// What the skeleton tests stand on: a small known skeleton written into a fresh temporary folder,
+// and the record of one callback.
 #pragma once
 
 #include <stdlib.h>

@@ -275,3 +275,11 @@ TEST_F(SkeletonEvents, MixOnlyBlendsAndTheOldEntrySendsNoMoreEvents) {
   r.step(12);  // walk's step event at 0.1 s would fall inside the mix
   for (const auto& c : calls) EXPECT_NE(c.animation, "walk") << c;
 }
+
+TEST_F(SkeletonEvents, ScaledTimeLosesNoFractionsOverManyFrames) {
+  sk->setTimeScale(1.5);
+  sk->setAnimation(0, "walk", true);
+  r.step(60);
+  // 60 x 16667 x 1.5 = 1500030 exactly; rounding each frame's 25000.5 would give 1500060.
+  EXPECT_EQ(sk->state().trackTime(0), 1500030);
+}
