@@ -1,5 +1,5 @@
-// Ten animated units per frame (update and draw through the compositor, and update alone), and
-// one unit's update, on the generated sample hero.
+// Ten animated units per frame (update and draw through the compositor, and update alone), one
+// unit's update and one unit's load, on the generated sample hero.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,5 +76,12 @@ static void BM_SkeletonUpdatePerUnit(benchmark::State& state) {
   for (auto _ : state) sk->updateSkeleton(HeadlessRunner::kDefaultStep);
 }
 BENCHMARK(BM_SkeletonUpdatePerUnit);
+
+// Loading the sample hero from its folder, as the battle does for every unit and clip.
+static void BM_CreateSampleHero(benchmark::State& state) {
+  HeadlessRunner r;
+  for (auto _ : state) benchmark::DoNotOptimize(SkeletonNode::createFromFolder(kHero));
+}
+BENCHMARK(BM_CreateSampleHero)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
