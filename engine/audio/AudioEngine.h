@@ -1,5 +1,5 @@
-// The engine's sound: music looping or once (pause, resume, stop), effects once (stop all), separate
-// 0-1 volumes; on the audio device, or silent when none opens. Nothing calls back into the game.
+// The engine's sound: music looping or once (pause, resume, stop), effects once (stop all),
+// separate 0-1 volumes; on the audio device, or silent when none opens. No game callbacks.
 #pragma once
 
 #include <memory>

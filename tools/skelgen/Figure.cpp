@@ -44,24 +44,24 @@ void paintLimb(Canvas& c, double s, Rgba colour, Rgba end, bool hand) {
     c.fillRoundRect(0, h - 9 * s, w, 9 * s, 3 * s, end);
 }
 
-std::vector<Part> parts(const FigureSpec& spec) {
+std::vector<Part> parts(const FigureLook& look) {
   std::vector<Part> p;
-  Rgba back = darker(spec.limbs, 0.75);
+  Rgba back = darker(look.limbs, 0.75);
   p.push_back({"arm_back", "arm_back", 12, 42, 0, -18, 0,
                [back](Canvas& c, double s) { paintLimb(c, s, back, darker(kSkin, 0.85), true); }});
-  p.push_back({"leg_back", "leg_back", 14, 52, 0, -26, 0, [&spec](Canvas& c, double s) {
-                 paintLimb(c, s, darker(spec.legs, 0.8), kInk, false);
+  p.push_back({"leg_back", "leg_back", 14, 52, 0, -26, 0, [&look](Canvas& c, double s) {
+                 paintLimb(c, s, darker(look.legs, 0.8), kInk, false);
                }});
   p.push_back({"leg_front", "leg_front", 14, 52, 0, -26, 0,
-               [&spec](Canvas& c, double s) { paintLimb(c, s, spec.legs, kInk, false); }});
-  p.push_back({"torso", "torso", 36, 52, 0, 26, 0, [&spec](Canvas& c, double s) {
+               [&look](Canvas& c, double s) { paintLimb(c, s, look.legs, kInk, false); }});
+  p.push_back({"torso", "torso", 36, 52, 0, 26, 0, [&look](Canvas& c, double s) {
                  double w = c.width(), h = c.height();
-                 c.fillRoundRect(0, 0, w, h, 9 * s, darker(spec.body, 0.6));
-                 c.fillRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 7 * s, spec.body);
+                 c.fillRoundRect(0, 0, w, h, 9 * s, darker(look.body, 0.6));
+                 c.fillRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 7 * s, look.body);
                  c.fillRoundRect(2 * s, h - 14 * s, w - 4 * s, 4 * s, 1 * s, kGold);  // belt
                  // The id in two rows of three digits.
-                 std::string a = spec.label.substr(0, 3),
-                             b = spec.label.size() > 3 ? spec.label.substr(3, 3) : "";
+                 std::string a = look.label.substr(0, 3),
+                             b = look.label.size() > 3 ? look.label.substr(3, 3) : "";
                  double cell = 2 * s, lw = (4 * 3 - 1) * cell;
                  c.drawDigits(a, (w - lw) / 2, 6 * s, cell, Rgba{255, 255, 255, 255});
                  c.drawDigits(b, (w - lw) / 2, 18 * s, cell, Rgba{255, 255, 255, 255});
@@ -89,27 +89,27 @@ std::vector<Part> parts(const FigureSpec& spec) {
                  c.fillRoundRect(w / 2 - 2 * s, 50 * s, 4 * s, 14 * s, 1.5 * s, kWood);
                }});
   p.push_back({"arm_front", "arm_front", 12, 42, 0, -18, 0,
-               [&spec](Canvas& c, double s) { paintLimb(c, s, spec.limbs, kSkin, true); }});
+               [&look](Canvas& c, double s) { paintLimb(c, s, look.limbs, kSkin, true); }});
   return p;
 }
 
-struct BoneSpec {
+struct RigBone {
   const char* name;
   const char* parent;
   double x, y;
 };
-const BoneSpec kRig[] = {
+const RigBone kRig[] = {
     {"root", nullptr, 0, 0},         {"hip", "root", 0, 52},        {"torso", "hip", 0, 2},
     {"head", "torso", 2, 54},        {"arm_back", "torso", -6, 46}, {"arm_front", "torso", 6, 46},
     {"weapon", "arm_front", 0, -36}, {"leg_back", "hip", -7, 0},    {"leg_front", "hip", 7, 0}};
 }  // namespace
 
-SkeletonFiles buildFigure(const FigureSpec& spec) {
-  const double s = spec.size;
+SkeletonFiles buildFigure(const FigureLook& look) {
+  const double s = look.size;
   SkeletonFiles out;
   json& j = out.skeleton;
   j["bones"] = json::array();
-  for (const BoneSpec& b : kRig) {
+  for (const RigBone& b : kRig) {
     json bone = {{"name", b.name}};
     if (b.parent) bone["parent"] = b.parent;
     if (b.x != 0) bone["x"] = tidy(b.x * s);
@@ -118,7 +118,7 @@ SkeletonFiles buildFigure(const FigureSpec& spec) {
   }
 
   // Pictures, packed in rows on a page 128 pixels wide with 2 pixels between them.
-  std::vector<Part> list = parts(spec);
+  std::vector<Part> list = parts(look);
   const int pageWidth = 128, pad = 2;
   struct Placed {
     int x, y, w, h;

@@ -9,7 +9,7 @@
 
 namespace skelgen {
 
-struct FigureSpec {
+struct FigureLook {
   double size = 1;         // 1: about 90 x 150 pixels
   Rgba body, limbs, legs;  // torso, arms, legs
   std::string label;       // digits lettered on the torso, up to six
@@ -25,7 +25,7 @@ struct SkeletonFiles {
 inline const char* const kBones[] = {"root",      "hip",    "torso",    "head",     "arm_back",
                                      "arm_front", "weapon", "leg_back", "leg_front"};
 
-SkeletonFiles buildFigure(const FigureSpec& spec);
+SkeletonFiles buildFigure(const FigureLook& look);
 
 // Rounded to hundredths so the text of the files stays short and the same on every run.
 double tidy(double v);

@@ -26,10 +26,10 @@ void writeText(const fs::path& path, const std::string& text) {
   fs::rename(part, path);
 }
 
-void writeFolder(const fs::path& dir, const skelgen::FigureSpec& spec, const json& animations,
+void writeFolder(const fs::path& dir, const skelgen::FigureLook& look, const json& animations,
                  const json& events) {
   fs::create_directories(dir);
-  skelgen::SkeletonFiles files = skelgen::buildFigure(spec);
+  skelgen::SkeletonFiles files = skelgen::buildFigure(look);
   files.skeleton["events"] = events;
   files.skeleton["animations"] = animations;
   fs::path png = dir / "skeleton.png", pngPart = dir / "skeleton.png.part";
@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
   try {
     fs::path res = argv[1];
     // The waiting figure: small, walking on the spot.
-    skelgen::FigureSpec loading{
+    skelgen::FigureLook loading{
         0.6, {40, 150, 150, 255}, {30, 120, 125, 255}, {50, 60, 80, 255}, ""};
     writeFolder(res / "index" / "loading", loading, skelgen::walkOnly(loading.size), json::array());
     // The sample hero.
-    skelgen::FigureSpec hero{
+    skelgen::FigureLook hero{
         1, {196, 52, 52, 255}, {170, 44, 44, 255}, {60, 64, 92, 255}, "101020"};
     writeFolder(res / "battle" / "act" / "101020", hero, skelgen::unitAnimations(hero.size),
                 skelgen::unitEvents());
