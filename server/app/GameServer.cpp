@@ -20,6 +20,16 @@ const Settings& withTables(const Settings& settings) {
 }
 }  // namespace
 
+HttpServer::Options httpOptionsFor(const Settings& settings) {
+  HttpServer::Options options;
+  options.bind = settings.bind;
+  options.port = settings.port;
+  // Twice the envelope bound, so an over-long envelope still reaches us and gets our own reply.
+  // Not more: libmicrohttpd clears a connection's whole memory after every request.
+  options.connectionMemory = 2 * kMaxEnvelopeText;
+  return options;
+}
+
 GameServer::GameServer(Settings settings, const Logger& log)
     : settings_(withTables(settings)),
       log_(log),
@@ -38,13 +48,8 @@ GameServer::GameServer(Settings settings, const Logger& log)
     log_.warn("test setting: fixture " + settings_.fixture + " created " + std::to_string(created) +
               " account(s)");
   }
-  HttpServer::Options options;
-  options.bind = settings_.bind;
-  options.port = settings_.port;
-  // Well above the envelope bound, so an over-long envelope still reaches us and gets our reply.
-  options.connectionMemory = 4 * kMaxEnvelopeText + 64 * 1024;
   http_ = std::make_unique<HttpServer>(
-      options, [this](const HttpRequest& r) { return pipeline_.handle(r); }, log_);
+      httpOptionsFor(settings_), [this](const HttpRequest& r) { return pipeline_.handle(r); }, log_);
   log_.info("gameserver listening on " + settings_.bind + ":" + std::to_string(http_->port()));
 }
 

@@ -15,6 +15,9 @@
 
 namespace gs {
 
+// The HTTP options gameserver runs with (also used by the benchmark's ceiling server).
+HttpServer::Options httpOptionsFor(const Settings& settings);
+
 class GameServer {
  public:
   // Throws std::runtime_error (or conf::TableError, DbError) with a message for the operator.

@@ -48,7 +48,14 @@ struct RequestPipeline::Outcome {
   std::string body;  // base64 of the reply
   std::string note;  // the log line's tail
   LogLevel level = LogLevel::Info;
+  bool commit = false;  // only a command that ran to its end keeps what it wrote
 };
+
+namespace {
+RequestPipeline::Outcome fail(ReplyCode code, std::string_view text, std::string note) {
+  return {encodeReply(errorReply(code, text)), std::move(note)};
+}
+}  // namespace
 
 std::string RequestPipeline::handle(const HttpRequest& request) {
   auto start = std::chrono::steady_clock::now();
@@ -56,8 +63,8 @@ std::string RequestPipeline::handle(const HttpRequest& request) {
   try {
     out = process(request);
   } catch (const std::exception& e) {
-    out = Outcome{encodeReply(errorReply(ReplyCode::ServerFault, ReplyText::ServerFault)),
-                  std::string("fault: ") + e.what(), LogLevel::Error};
+    out = fail(ReplyCode::ServerFault, ReplyText::ServerFault, std::string("fault: ") + e.what());
+    out.level = LogLevel::Error;
   }
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                     std::chrono::steady_clock::now() - start).count();
@@ -67,9 +74,6 @@ std::string RequestPipeline::handle(const HttpRequest& request) {
 }
 
 RequestPipeline::Outcome RequestPipeline::process(const HttpRequest& request) {
-  auto fail = [](ReplyCode code, std::string_view text, std::string note) {
-    return Outcome{encodeReply(errorReply(code, text)), std::move(note), LogLevel::Info};
-  };
   if (request.path.substr(0, kApiPrefix.size()) != kApiPrefix)
     return fail(ReplyCode::BadRequest, ReplyText::BadRequest, "not an /api/ path");
   if (request.method != "POST")
@@ -81,21 +85,35 @@ RequestPipeline::Outcome RequestPipeline::process(const HttpRequest& request) {
   EnvelopeOutcome decoded = decodeEnvelope(text);
   if (!decoded.envelope) return fail(ReplyCode::BadRequest, ReplyText::BadRequest, decoded.error);
   const Envelope& e = *decoded.envelope;
-  std::string head = "c=" + std::to_string(e.command) + " " + who(e) + " -> ";
 
   std::lock_guard lock(mutex_);
-  Database& db = services_.db;
-  const Settings& settings = services_.settings;
   std::int64_t now = clock_.now();
   maintain(now);
+  // One transaction for everything the request reads and writes: the stored reply, the token,
+  // the command's changes and its reply kept for resends.
+  const Command* command = commands_.find(e.command);
+  Transaction tx(services_.db, command && command->effect == Effect::Writes ? Transaction::Mode::Write
+                                                                            : Transaction::Mode::Read);
+  Outcome out = answer(e, text, command, now);
+  if (out.commit) tx.commit();
+  return out;
+}
+
+RequestPipeline::Outcome RequestPipeline::answer(const Envelope& e, std::string_view text,
+                                                 const Command* command, std::int64_t now) {
+  Database& db = services_.db;
+  const Settings& settings = services_.settings;
+  std::string head = "c=" + std::to_string(e.command) + " " +
+                     (command ? std::string(command->name) + " " : std::string()) + who(e) + " -> ";
 
   // A resend first: the same envelope gets the reply it got before, whatever else changed.
-  std::string digest = sha256(text);
-  if (e.mac && e.seq) {
+  const bool resendable = e.mac && e.seq;
+  std::string digest = resendable ? sha256(text) : std::string();
+  if (resendable) {
     if (auto stored = ResendStore(db).find(*e.mac, *e.seq)) {
       if (stored->digest != digest)
         return fail(ReplyCode::SeqConflict, ReplyText::SeqConflict, head + "Seq already used");
-      return Outcome{base64Encode(stored->reply), head + "resend answered from store", LogLevel::Info};
+      return Outcome{base64Encode(stored->reply), head + "resend answered from store"};
     }
   }
 
@@ -103,9 +121,7 @@ RequestPipeline::Outcome RequestPipeline::process(const HttpRequest& request) {
     return fail(ReplyCode::BadSignature, ReplyText::BadSignature, head + "bad signature");
   if (std::llabs(now - e.time) > settings.skew)
     return fail(ReplyCode::StaleTime, ReplyText::StaleTime, head + "t outside the skew window");
-  const Command* command = commands_.find(e.command);
   if (!command) return fail(ReplyCode::UnknownCommand, ReplyText::UnknownCommand, head + "unknown");
-  head = "c=" + std::to_string(e.command) + " " + std::string(command->name) + " " + who(e) + " -> ";
   if (e.serverId && *e.serverId != kServerId)
     return fail(ReplyCode::BadRequest, ReplyText::NoSuchServer, head + "unknown server id");
   ParamsOutcome params = command->params.check(e.params);
@@ -132,15 +148,15 @@ RequestPipeline::Outcome RequestPipeline::process(const HttpRequest& request) {
   CommandContext ctx{services_, e, *params.params, uid, now};
   nlohmann::json reply;
   try {
-    Transaction tx(db);
     reply = command->run(ctx);
-    if (command->resend == Resend::Store && e.mac && e.seq)
-      ResendStore(db).store(*e.mac, *e.seq, digest, dumpJson(reply), now);
-    tx.commit();
   } catch (const Refusal& r) {
-    return fail(r.code, r.what(), head + "refused: " + r.what());
+    return fail(r.code, r.what(), head + "refused: " + r.what());  // rolled back whole
   }
-  return Outcome{encodeReply(reply), head + "ok", LogLevel::Info};
+  if (command->resend == Resend::Store && resendable)
+    ResendStore(db).store(*e.mac, *e.seq, digest, dumpJson(reply), now);
+  Outcome ok{encodeReply(reply), head + "ok"};
+  ok.commit = true;
+  return ok;
 }
 
 void RequestPipeline::maintain(std::int64_t now) {

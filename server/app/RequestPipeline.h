@@ -14,6 +14,8 @@
 
 namespace gs {
 
+struct Envelope;
+
 class RequestPipeline {
  public:
   RequestPipeline(Services& services, const CommandTable& commands, const Clock& clock)
@@ -21,9 +23,12 @@ class RequestPipeline {
 
   std::string handle(const HttpRequest& request);
 
- private:
   struct Outcome;
+
+ private:
   Outcome process(const HttpRequest& request);
+  Outcome answer(const Envelope& envelope, std::string_view text, const Command* command,
+                 std::int64_t now);
   void maintain(std::int64_t now);
 
   Services& services_;

@@ -45,6 +45,11 @@ enum class Access {
   TokenIfValid,   // no token required; a valid one names the account (error reports)
 };
 
+enum class Effect {
+  Reads,   // runs in a read transaction
+  Writes,  // takes the write lock from the start
+};
+
 enum class Resend {
   Store,  // the command changes an account: its reply is kept under (Mac, Seq)
   Skip,   // reading commands answer a resend afresh; the game login's reply holds a token
@@ -54,7 +59,8 @@ struct Command {
   std::int64_t id = 0;
   std::string_view name;
   Access access = Access::Token;
-  Resend resend = Resend::Skip;
+  Effect effect = Effect::Reads;
+  Resend resend = Resend::Skip;  // Store only for commands that write
   ParamSpec params;
   std::function<nlohmann::json(CommandContext&)> run;
 };

@@ -5,6 +5,8 @@ namespace gs {
 
 void CommandTable::add(Command command) {
   std::int64_t id = command.id;
+  if (command.resend == Resend::Store && command.effect != Effect::Writes)
+    throw std::logic_error("command " + std::to_string(id) + " keeps its reply but writes nothing");
   if (!commands_.emplace(id, std::move(command)).second)
     throw std::logic_error("command " + std::to_string(id) + " registered twice");
 }

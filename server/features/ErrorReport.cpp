@@ -22,7 +22,7 @@ nlohmann::json errorReport(CommandContext& ctx) {
 }  // namespace
 
 void addErrorReportCommands(CommandTable& table) {
-  table.add(Command{82, "ErrorReport", Access::TokenIfValid, Resend::Store,
+  table.add(Command{82, "ErrorReport", Access::TokenIfValid, Effect::Writes, Resend::Store,
                     ParamSpec()
                         .integer("a", 0, kMaxTime, ParamSpec::Need::Optional)
                         .text("b", kMaxEnvelopeText),

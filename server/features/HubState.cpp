@@ -15,7 +15,7 @@ nlohmann::json hubState(CommandContext& ctx) {
 }  // namespace
 
 void addHubStateCommands(CommandTable& table) {
-  table.add(Command{71, "HubState", Access::Token, Resend::Skip,
+  table.add(Command{71, "HubState", Access::Token, Effect::Reads, Resend::Skip,
                     ParamSpec().integer("id", 0, kMaxNoticeId, ParamSpec::Need::Optional), hubState});
 }
 

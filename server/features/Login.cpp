@@ -85,11 +85,11 @@ nlohmann::json gameLogin(CommandContext& ctx) {
 }  // namespace
 
 void addLoginCommands(CommandTable& table) {
-  table.add(Command{1, "AccountLogin", Access::Open, Resend::Skip, platformParams(), accountLogin});
-  table.add(Command{2, "ServerList", Access::Open, Resend::Skip, platformParams(), serverList});
+  table.add(Command{1, "AccountLogin", Access::Open, Effect::Reads, Resend::Skip, platformParams(), accountLogin});
+  table.add(Command{2, "ServerList", Access::Open, Effect::Reads, Resend::Skip, platformParams(), serverList});
   // The game login's reply carries the new token, so it is never kept: a resend simply issues a
   // fresh token, which replaces the one the lost reply held.
-  table.add(Command{3, "GameLogin", Access::Open, Resend::Skip,
+  table.add(Command{3, "GameLogin", Access::Open, Effect::Writes, Resend::Skip,
                     platformParams().text("dev", 128, ParamSpec::Need::Optional).integer("ty", 1, 2),
                     gameLogin});
 }

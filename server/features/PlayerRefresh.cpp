@@ -12,7 +12,7 @@ nlohmann::json refreshPlayer(CommandContext& ctx) {
 }  // namespace
 
 void addPlayerCommands(CommandTable& table) {
-  table.add(Command{5, "RefreshPlayer", Access::Token, Resend::Skip, ParamSpec(), refreshPlayer});
+  table.add(Command{5, "RefreshPlayer", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), refreshPlayer});
 }
 
 }  // namespace gs

@@ -60,10 +60,10 @@ nlohmann::json randomName(CommandContext& ctx) {
 }  // namespace
 
 void addProfileCommands(CommandTable& table) {
-  table.add(Command{4, "UpdateProfile", Access::Token, Resend::Store,
+  table.add(Command{4, "UpdateProfile", Access::Token, Effect::Writes, Resend::Store,
                     ParamSpec().text("Name", 4 * kMaxNameChars).integer("HeadId", kFirstHeadId, kLastHeadId),
                     updateProfile});
-  table.add(Command{74, "RandomName", Access::Token, Resend::Skip, ParamSpec(), randomName});
+  table.add(Command{74, "RandomName", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), randomName});
 }
 
 }  // namespace gs

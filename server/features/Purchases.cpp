@@ -47,10 +47,10 @@ nlohmann::json buyStamina(CommandContext& ctx) {
 }  // namespace
 
 void addPurchaseCommands(CommandTable& table) {
-  table.add(Command{42, "BuySilver", Access::Token, Resend::Store,
+  table.add(Command{42, "BuySilver", Access::Token, Effect::Writes, Resend::Store,
                     ParamSpec().integer("num", 1, kMaxOffer).integer("ty", 1, 2), buySilver});
   // The stamina window always sends num 50; the price is the server's ladder row.
-  table.add(Command{44, "BuyStamina", Access::Token, Resend::Store,
+  table.add(Command{44, "BuyStamina", Access::Token, Effect::Writes, Resend::Store,
                     ParamSpec().integer("num", 1, kMaxOffer), buyStamina});
 }
 

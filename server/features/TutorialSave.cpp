@@ -26,7 +26,7 @@ nlohmann::json saveGuide(CommandContext& ctx) {
 }  // namespace
 
 void addTutorialCommands(CommandTable& table) {
-  table.add(Command{83, "GuideSave", Access::Token, Resend::Store,
+  table.add(Command{83, "GuideSave", Access::Token, Effect::Writes, Resend::Store,
                     ParamSpec().integer("ty", 0, 99).integer("done", -1, 9999).text("data", kMaxDataBytes),
                     saveGuide});
 }

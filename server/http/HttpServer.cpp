@@ -19,7 +19,8 @@ struct HttpCallbacks {
                            const char* method, const char* /*version*/,
                            const char* /*uploadData*/, size_t* uploadDataSize, void** requestState) {
     auto* self = static_cast<HttpServer*>(cls);
-    // First call: headers are in. Say yes and answer on a later call, once any body has passed.
+    // First call: headers are in. Answer on a later call, once any body has been read: an answer
+    // queued before that makes libmicrohttpd close the connection instead of keeping it alive.
     if (*requestState == nullptr) {
       *requestState = self;
       return MHD_YES;

@@ -28,7 +28,7 @@ class HttpServer {
     std::uint16_t port = 0;
     // Memory for one connection's request line and headers; a request line above it is refused
     // by libmicrohttpd itself (status 414), so callers set it well above their own URL bound.
-    std::size_t connectionMemory = 1024 * 1024;
+    std::size_t connectionMemory = 256 * 1024;
     unsigned connectionLimit = 256;
     unsigned idleTimeoutSeconds = 30;
   };

@@ -48,11 +48,11 @@ EnvelopeOutcome decodeEnvelope(std::string_view base64Text) {
   if (!command || *command < 0 || *command > 1000000) return fault("c is not a command number");
   e.command = *command;
 
-  const nlohmann::json* p = member(*doc, "p");
-  if (!p) return fault("p is missing");
+  auto p = doc->find("p");
+  if (p == doc->end() || p->is_null()) return fault("p is missing");
   // An empty parameter table may arrive as [] from encoders that cannot tell lists from maps.
   if (p->is_array() && p->empty()) e.params = nlohmann::json::object();
-  else if (p->is_object()) e.params = *p;
+  else if (p->is_object()) e.params = std::move(*p);
   else return fault("p is not an object");
 
   const nlohmann::json* t = member(*doc, "t");

@@ -12,7 +12,7 @@
 namespace gs {
 
 // The longest base64 text after "/api/" that is served; longer ones get an error reply.
-inline constexpr std::size_t kMaxEnvelopeText = 256 * 1024;
+inline constexpr std::size_t kMaxEnvelopeText = 128 * 1024;
 inline constexpr std::size_t kMaxMacBytes = 128;
 
 struct Envelope {

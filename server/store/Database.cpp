@@ -115,7 +115,9 @@ std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(d
 int Database::changes() const { return sqlite3_changes(db_); }
 std::string Database::lastError() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.query("BEGIN IMMEDIATE").run(); }
+Transaction::Transaction(Database& db, Mode mode) : db_(db) {
+  db_.query(mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
+}
 
 Transaction::~Transaction() {
   if (!open_) return;

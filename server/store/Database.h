@@ -72,7 +72,9 @@ class Database {
 
 class Transaction {
  public:
-  explicit Transaction(Database& db);  // BEGIN IMMEDIATE: the write lock from the start
+  enum class Mode { Read, Write };
+  // Write: BEGIN IMMEDIATE, the write lock from the start; Read: a deferred BEGIN.
+  explicit Transaction(Database& db, Mode mode = Mode::Write);
   ~Transaction();                      // rolls back unless committed
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

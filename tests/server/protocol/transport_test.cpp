@@ -10,7 +10,7 @@ using namespace gstest;
 using nlohmann::json;
 
 namespace {
-constexpr std::size_t kBound = 256 * 1024;  // the documented envelope bound
+constexpr std::size_t kBound = 128 * 1024;  // the documented envelope bound
 
 class Transport : public ::testing::Test {
  protected:
@@ -52,8 +52,9 @@ TEST_F(Transport, ASixtyFourKibUrlIsServed) {
 }
 
 TEST_F(Transport, AUrlOverTheBoundGetsAnErrorReplyWithStatus200) {
-  std::string text = client.envelopeText(player, 82, {{"a", 1}, {"b", std::string(kBound, 'x')}});
+  std::string text = client.envelopeText(player, 82, {{"a", 1}, {"b", std::string(kBound * 3 / 4, 'x')}});
   ASSERT_GT(text.size(), kBound);
+  ASSERT_LT(text.size(), kBound + 4096) << "just over the bound";
   HttpReply r = client.postEnvelope(text);
   EXPECT_EQ(r.status, 200);
   ASSERT_TRUE(r.json);

@@ -1,0 +1,160 @@
+// Requests per second and p99 latency over loopback: command 5 (player record) and command 71
+// (hub flags) through the whole pipeline, beside a handler that answers a fixed body on the same
+// HTTP stack (the ceiling). One client, one keep-alive connection, a fresh envelope per request.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/app/GameServer.h"
+#include "server/codec/Base64.h"
+#include "server/codec/Digest.h"
+#include "server/codec/Json.h"
+#include "server/protocol/Reply.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t epochNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+class Connection {
+ public:
+  explicit Connection(std::uint16_t port) : base_("http://127.0.0.1:" + std::to_string(port) + "/api/") {
+    curl_ = curl_easy_init();
+    curl_easy_setopt(curl_, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, "");
+    curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, 0L);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
+  }
+  ~Connection() { curl_easy_cleanup(curl_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const std::string& post(const std::string& envelopeText) {
+    body_.clear();
+    url_ = base_ + envelopeText;
+    curl_easy_setopt(curl_, CURLOPT_URL, url_.c_str());
+    if (curl_easy_perform(curl_) != CURLE_OK) body_.clear();
+    return body_;
+  }
+
+ private:
+  CURL* curl_;
+  std::string base_, url_, body_;
+};
+
+struct Player {
+  std::string mac = "bench-device";
+  std::int64_t seq = 0;
+  nlohmann::json uid = "-1";
+  std::string token;
+
+  std::string envelope(int c, nlohmann::json p) {
+    p["Mac"] = mac;
+    p["Server"] = 1;
+    p["Seq"] = ++seq;
+    std::int64_t t = epochNow();
+    std::string u = uid.is_string() ? uid.get<std::string>() : uid.dump();
+    nlohmann::json e = {{"c", c}, {"p", p}, {"t", t}, {"u", uid}, {"m", 1}, {"v", "1.0"}, {"tk", token},
+                        {"Server", 1},
+                        {"s", gs::md5Hex(u + "|" + std::to_string(c) + "|" + std::to_string(t) + "|" +
+                                         std::string(gs::kDefaultSigningKey))}};
+    return gs::base64Encode(e.dump());
+  }
+};
+
+// One game server and one trivial server for the whole run.
+struct World {
+  std::string folder = (std::filesystem::temp_directory_path() /
+                        ("gameserver-bench-" + std::to_string(epochNow()))).string();
+  gs::Logger log{gs::LogLevel::Error};
+  std::unique_ptr<gs::GameServer> game;
+  std::unique_ptr<gs::HttpServer> trivial;
+  std::string fixed = gs::encodeReply(nlohmann::json{{"a", 0}});
+  Player player;
+
+  World() {
+    std::filesystem::create_directories(folder);
+    gs::Settings s;
+    s.port = 0;
+    s.db = folder + "/bench.db";
+    s.data = GAME_ROOT_DIR;
+    s.logLevel = gs::LogLevel::Error;
+    game = std::make_unique<gs::GameServer>(s, log);
+    trivial = std::make_unique<gs::HttpServer>(
+        gs::httpOptionsFor(s), [this](const gs::HttpRequest&) { return fixed; }, log);
+    Connection c(game->port());
+    c.post(player.envelope(1, {}));
+    auto login = gs::base64Decode(c.post(player.envelope(3, {{"ty", 1}, {"dev", "bench"}})));
+    auto reply = login ? gs::parseJson(*login) : std::nullopt;
+    if (reply && reply->contains("Tk")) {
+      player.token = (*reply)["Tk"];
+      player.uid = (*reply)["User"]["UId"];
+    }
+  }
+  ~World() {
+    game.reset();
+    trivial.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::json params) {
+  World& w = world();
+  if (w.player.token.empty()) {
+    state.SkipWithError("the game login failed");
+    return;
+  }
+  Connection c(port);
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  for (auto _ : state) {
+    std::string text = w.player.envelope(command, params);
+    auto start = Clock::now();
+    const std::string& body = c.post(text);
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    if (body.empty()) {
+      state.SkipWithError("no reply");
+      return;
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  if (!micros.empty()) {
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  }
+}
+
+void BM_TrivialHandler(benchmark::State& state) { run(state, world().trivial->port(), 5, {}); }
+void BM_Command5PlayerRecord(benchmark::State& state) { run(state, world().game->port(), 5, {}); }
+void BM_Command71HubState(benchmark::State& state) { run(state, world().game->port(), 71, {{"id", 0}}); }
+
+}  // namespace
+
+BENCHMARK(BM_TrivialHandler)->UseRealTime();
+BENCHMARK(BM_Command5PlayerRecord)->UseRealTime();
+BENCHMARK(BM_Command71HubState)->UseRealTime();
+BENCHMARK_MAIN();
