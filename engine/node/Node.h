@@ -107,7 +107,7 @@ class Node : public Ref {
   Vec2 convertToNodeSpace(const Vec2& world) const;
   Vec2 convertToWorldSpace(const Vec2& local) const;
   // The content rectangle in the parent's space.
-  Rect getBoundingBox() const;
+  virtual Rect getBoundingBox() const;
   // The content rectangle in world space.
   Rect getWorldBoundingBox() const;
   // Visible itself and through every ancestor.

@@ -63,7 +63,7 @@ class SkeletonNode : public Node {
   // The current pose's box in the node's space.
   Rect getPoseBounds() const;
   // The current pose's box in the parent's space (Node's own gives the setup box).
-  Rect getBoundingBox() const;
+  Rect getBoundingBox() const override;
   // Skeleton space to the node's space: the setup box's lower left goes to the origin.
   Affine skeletonToNode() const;
 
