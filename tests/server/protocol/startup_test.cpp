@@ -1,0 +1,77 @@
+// Starting gameserver: --help, bad settings, a wrong data folder, a database from a newer build,
+// a faulty fixture, and migrations that leave an existing database's accounts in place.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "tests/server/support/DbPeek.h"
+#include "tests/server/support/GameClient.h"
+#include "tests/server/support/ServerProcess.h"
+
+using namespace gstest;
+
+namespace {
+void setVersion(const std::string& db, int version) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  std::string sql = "UPDATE schema_version SET version = " + std::to_string(version);
+  ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(h);
+}
+}  // namespace
+
+TEST(Startup, HelpListsTheSettingsAndExitsZero) {
+  std::string out;
+  EXPECT_EQ(ServerProcess::runOnce({"--help"}, out), 0);
+  for (const char* flag : {"--bind", "--port", "--db", "--data", "--key", "--token-ttl", "--skew", "--seed",
+                           "--log-level", "--clock-offset", "--fixture"})
+    EXPECT_NE(out.find(flag), std::string::npos) << flag;
+}
+
+TEST(Startup, BadSettingsStopTheStartWithAReason) {
+  std::string out;
+  EXPECT_EQ(ServerProcess::runOnce({"--port", "eighty"}, out), 2);
+  EXPECT_NE(out.find("--port"), std::string::npos) << out;
+  TempDir dir;
+  EXPECT_EQ(ServerProcess::runOnce({"--port", "0", "--db", dir.file("g.db"), "--data", dir.path()}, out), 1);
+  EXPECT_NE(out.find("src/conf/"), std::string::npos) << "names the missing table file: " << out;
+  EXPECT_EQ(ServerProcess::runOnce(
+                {"--port", "0", "--db", dir.file("no/such/folder/g.db"), "--data", runtimeRoot()}, out),
+            1);
+  EXPECT_NE(out.find("cannot open database"), std::string::npos) << out;
+}
+
+TEST(Startup, ADatabaseFromANewerBuildIsRefused) {
+  ServerProcess server;
+  server.stop();
+  setVersion(server.dbPath(), 99);
+  std::string out;
+  EXPECT_EQ(ServerProcess::runOnce({"--port", "0", "--db", server.dbPath(), "--data", runtimeRoot()}, out), 1);
+  EXPECT_NE(out.find("newer"), std::string::npos) << out;
+}
+
+TEST(Startup, AFaultyFixtureCreatesNothing) {
+  TempDir dir;
+  dir.write("f.json", R"({"accounts": [{"Mac": "ok-one", "User": {"Level": 5}},
+                                        {"Mac": "bad-one", "User": {"Level": "five"}}]})");
+  std::string out;
+  EXPECT_EQ(ServerProcess::runOnce({"--port", "0", "--db", dir.file("g.db"), "--data", runtimeRoot(),
+                                    "--fixture", dir.file("f.json")},
+                                   out),
+            1);
+  EXPECT_NE(out.find("Level"), std::string::npos) << out;
+  EXPECT_EQ(peekCount(dir.file("g.db"), "SELECT COUNT(*) FROM accounts"), 0);
+}
+
+TEST(Startup, ARestartKeepsAccountsAndTheSchemaVersion) {
+  ServerProcess server;
+  GameClient client{server.port()};
+  Device d{freshMac()};
+  std::int64_t uid = client.login(d)["User"]["UId"];
+  server.restart();
+  client.retarget(server.port(), 0);
+  EXPECT_EQ(client.login(d)["User"]["UId"], uid);
+  EXPECT_EQ(peekCount(server.dbPath(), "SELECT COUNT(*) FROM schema_version"), 1);
+  EXPECT_GE(peekCount(server.dbPath(), "SELECT version FROM schema_version"), 1);
+  EXPECT_EQ(peekColumn(server.dbPath(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
