@@ -10,7 +10,6 @@
 #include "engine/app/WindowApp.h"
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessBackend.h"
-#include "engine/texture/ResourceFiles.h"
 
 namespace {
 
@@ -57,7 +56,6 @@ bool parse(int argc, char** argv, Options& o) {
 // The run-time root holds the resources and tables; every file lookup goes through it.
 void installFiles(eng::Director& d, const std::string& root) {
   d.fileUtils().setDefaultResourceRootPath(root);
-  eng::setResourceFiles(&d.fileUtils());
 }
 
 }  // namespace
@@ -77,7 +75,6 @@ int main(int argc, char** argv) {
   installFiles(runner.director(), opt.root);
   runner.director().runWithScene(eng::DemoScene::create());
   runner.step(120);
-  eng::setResourceFiles(nullptr);
   if (!opt.screenshot.empty() && !frames->savePng(opt.screenshot)) {
     std::fprintf(stderr, "could not save %s\n", opt.screenshot.c_str());
     return 1;

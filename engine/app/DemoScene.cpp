@@ -11,6 +11,7 @@
 #include "engine/sprite/ProgressTimer.h"
 #include "engine/sprite/ProgressTo.h"
 #include "engine/sprite/Scale9Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/text/Label.h"
 #include "engine/texture/TextureCache.h"
@@ -180,6 +181,30 @@ DemoScene::DemoScene() {
   moving->runAction(RepeatForever::create(
       Sequence::create({MoveBy::create(1.5, {120, 0}), MoveBy::create(1.5, {-120, 0})})));
   addChild(moving);
+
+  addHero();
+}
+
+// The sample hero stands, and every few seconds attacks; its hit event raises a damage number.
+void DemoScene::addHero() {
+  auto hero = SkeletonNode::createFromFolder("res/battle/act/101020");
+  hero->setName(kHero);
+  hero->setPosition(1000, 30);
+  hero->setAnimation(0, "stand", true);
+  addChild(hero, 2);
+  SkeletonNode* raw = hero.get();
+  hero->setListener([this, raw](const SkeletonEvent& e) {
+    if (e.type != SkeletonEvent::Type::Event) return;
+    ++hits_;
+    auto number = Label::createWithTTF("-128", Label::kDefaultFont, 28);
+    number->setColor({255, 90, 60});
+    number->setPosition(raw->getPositionX() + 40, raw->getPositionY() + 150);
+    addChild(number, 3);
+    number->runAction(Sequence::create(
+        {Spawn::create({MoveBy::create(0.8, {0, 50}), FadeOut::create(0.8)}), RemoveSelf::create()}));
+  });
+  hero->runAction(RepeatForever::create(Sequence::create(
+      {DelayTime::create(2.5), CallFunc::create([raw] { raw->setAnimation(1, "attack", false); })})));
 }
 
 }  // namespace eng

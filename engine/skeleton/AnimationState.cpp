@@ -9,7 +9,7 @@ namespace eng {
 struct AnimationState::Entry {
   int track = 0;
   std::string name;
-  const Animation* animation = nullptr;  // null when the skeleton lacks it: finishes at once
+  const SkeletonAnimation* animation = nullptr;  // null when the skeleton lacks it: finishes at once
   bool loop = false;
   Micros time = 0;    // since the entry started, loops included
   Micros fired = -1;  // events and loop ends up to this time have been sent

@@ -38,7 +38,7 @@ void Skeleton::setToSetupPose() {
   setDrawOrder(nullptr);
 }
 
-void Skeleton::apply(const Animation& animation, Micros t, double alpha) {
+void Skeleton::apply(const SkeletonAnimation& animation, Micros t, double alpha) {
   for (const BoneTimeline& tl : animation.timelines) {
     const BoneData& setup = data_->bones[static_cast<size_t>(tl.bone)];
     BonePose& p = bones_[static_cast<size_t>(tl.bone)];

@@ -26,7 +26,7 @@ class Skeleton {
   void setToSetupPose();
   // Blends the animation's bone values at time t into the pose; alpha 1 replaces them.
   // Bones the animation does not key keep what they have.
-  void apply(const Animation& animation, Micros t, double alpha);
+  void apply(const SkeletonAnimation& animation, Micros t, double alpha);
   // Slot indexes back to front; null or empty returns to the setup order.
   void setDrawOrder(const std::vector<int>* order);
   void updateWorldTransform();

@@ -19,7 +19,7 @@ std::pair<double, double> BoneTimeline::valueAt(Micros t) const {
   return {k0.a + (k1.a - k0.a) * f, k0.b + (k1.b - k0.b) * f};
 }
 
-const DrawOrderKey* Animation::drawOrderAt(Micros t) const {
+const DrawOrderKey* SkeletonAnimation::drawOrderAt(Micros t) const {
   const DrawOrderKey* found = nullptr;
   for (const auto& k : drawOrder) {
     if (k.time > t) break;
@@ -28,7 +28,7 @@ const DrawOrderKey* Animation::drawOrderAt(Micros t) const {
   return found;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
+const SkeletonAnimation* SkeletonData::findAnimation(const std::string& name) const {
   for (const auto& a : animations)
     if (a.name == name) return &a;
   return nullptr;

@@ -64,7 +64,7 @@ struct EventKey {
   std::string name;
 };
 
-struct Animation {
+struct SkeletonAnimation {
   std::string name;
   Micros duration = 0;
   std::vector<BoneTimeline> timelines;
@@ -79,11 +79,11 @@ struct SkeletonData {
   std::vector<BoneData> bones;
   std::vector<SlotData> slots;
   std::vector<std::string> events;
-  std::vector<Animation> animations;
+  std::vector<SkeletonAnimation> animations;
   // The setup pose's box in skeleton space: its lower left becomes the node's origin.
   Rect bounds;
 
-  const Animation* findAnimation(const std::string& name) const;
+  const SkeletonAnimation* findAnimation(const std::string& name) const;
   int findBone(const std::string& name) const;
   int findSlot(const std::string& name) const;
 };

@@ -170,11 +170,11 @@ std::vector<Key> readKeys(const json& list, BoneTimeline::Kind kind, double scal
   return keys;
 }
 
-Animation readAnimation(const std::string& name, const json& a, double scale,
+SkeletonAnimation readAnimation(const std::string& name, const json& a, double scale,
                         const SkeletonData& d) {
   std::string where = "animation \"" + name + "\"";
   if (!a.is_object()) throw Bad(where + " is not an object");
-  Animation anim;
+  SkeletonAnimation anim;
   anim.name = name;
   Micros last = 0;
 

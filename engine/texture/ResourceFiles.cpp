@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 
 namespace eng {
@@ -14,11 +15,16 @@ const FileUtils* g_files = nullptr;
 }
 
 void setResourceFiles(const FileUtils* files) { g_files = files; }
-const FileUtils* resourceFiles() { return g_files; }
+
+const FileUtils* resourceFiles() {
+  if (g_files) return g_files;
+  auto* d = Director::getInstance();
+  return d ? &d->fileUtils() : nullptr;
+}
 
 std::string resolveResource(const std::string& name) {
   if (name.empty()) return "";
-  if (g_files) return g_files->fullPathForFilename(name);
+  if (const FileUtils* files = resourceFiles()) return files->fullPathForFilename(name);
   std::error_code ec;
   return std::filesystem::is_regular_file(name, ec) ? name : "";
 }

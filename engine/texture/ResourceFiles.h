@@ -1,5 +1,5 @@
-// How the drawing facilities find their files: through the app's file utilities (search paths)
-// once the app installs them, otherwise as plain paths from the current folder.
+// How the drawing facilities find their files: through the file utilities the app installs, else
+// the live director's (search paths), else as plain paths from the current folder.
 #pragma once
 
 #include <cstdint>

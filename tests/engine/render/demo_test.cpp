@@ -7,6 +7,7 @@
 
 #include "RenderStage.h"
 #include "engine/app/DemoScene.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/texture/ResourceFiles.h"
 
@@ -62,4 +63,24 @@ TEST(Demo, DrawsHeadlessAndSavesAPng) {
     EXPECT_FALSE(st.backend->savePng(dir.path() + "no/such/folder/x.png"));
   }
   setResourceFiles(nullptr);
+}
+
+TEST(Demo, TheHeroStandsAndItsAttackDeliversItsHitEvent) {
+  {
+    Stage st;
+    // Skeletons and pictures alike resolve through the director's own file utilities.
+    st.runner->director().fileUtils().setDefaultResourceRootPath(GAME_ROOT_DIR);
+    auto demo = DemoScene::create();
+    st.runner->director().replaceScene(demo);
+    auto* hero = dynamic_cast<SkeletonNode*>(demo->findDescendant(DemoScene::kHero));
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(hero->isLoaded());
+    // The attack starts 2.5 s in; its hit event lies inside the attack.
+    st.runner->runFor(2.4);
+    EXPECT_EQ(hero->getCurrentAnimation(0), "stand");
+    EXPECT_EQ(demo->hits(), 0);
+    st.runner->runFor(2.0);
+    EXPECT_EQ(demo->hits(), 1);
+    EXPECT_EQ(hero->getCurrentAnimation(0), "stand");
+  }
 }

@@ -19,7 +19,7 @@ TEST(SkeletonFiles, KnownSkeletonReadsWithItsTimesInMicroseconds) {
   EXPECT_EQ(d.slots[1].attachments[0].region, "arm_pic");
   EXPECT_EQ(d.slots[0].attachments[0].region, "body");  // defaults to the attachment's name
   EXPECT_EQ(d.slots[1].a, 0x80);
-  const Animation* attack = d.findAnimation("attack");
+  const SkeletonAnimation* attack = d.findAnimation("attack");
   ASSERT_NE(attack, nullptr);
   EXPECT_EQ(attack->duration, 1000000);
   ASSERT_EQ(attack->events.size(), 1u);
