@@ -131,3 +131,54 @@ TEST_F(LoginRoad, LoginWithoutADeviceIdentifierIsRefused) {
     EXPECT_EQ(r["c"], -1) << c;
   }
 }
+
+TEST(DevelopedLogin, TheGameLoginCarriesHeroesBagAndTalismansInTheirWireForms) {
+  ServerProcess server{ServerConfig{.fixtureJson = R"({"accounts": [{
+      "Mac": "developed",
+      "User": {"Name": "老玩家", "Level": 20, "MaxIns": 3, "MaxClass": 2},
+      "Guide": {"done": 50, "ty": 4, "data": {"complete": {"50": 1}, "detail": {"75": 3}}},
+      "Heros": [{"Id": 101020, "a": 1, "b": 3, "c": 40, "d": 20, "e": {"1": 5, "2": 2}, "f": {"2": {"L": 3, "E": 40}}, "g": 4},
+                {"Id": 102020}],
+      "Pack": [{"Id": 200301, "c": 5}, {"Id": 10102000, "c": 12}],
+      "FaBaos": {"a": [{"Id": 400101, "hid": 101020, "l": 3, "exp": 7, "c": 2, "s": "101020_2"},
+                       {"Id": 400102, "l": 1, "c": 1}],
+                 "b": [{"Id": 4001011, "c": 2}]}}]})"}};
+  GameClient client{server.port()};
+  Device d{"developed"};
+  json r = client.login(d);
+  EXPECT_EQ(r["Name"], "老玩家");
+  EXPECT_EQ(r["Guide"]["done"], 50);
+  EXPECT_EQ(r["Guide"]["ty"], 4);
+  EXPECT_EQ(r["Guide"]["jy"], 1) << "first chapter cleared, no elite stage won";
+  EXPECT_EQ(json::parse(r["Guide"]["data"].get<std::string>())["detail"]["75"], 3);
+
+  ASSERT_EQ(r["Heros"].size(), 2u);
+  const json& h = r["Heros"][0];
+  EXPECT_EQ(h["Id"], 101020);
+  EXPECT_EQ(h["a"], 1);
+  EXPECT_EQ(h["b"], 3);
+  EXPECT_EQ(h["c"], 40);
+  EXPECT_EQ(h["d"], 20);
+  EXPECT_EQ(h["e"], (json{{"1", 5}, {"2", 2}, {"3", 0}}));
+  EXPECT_EQ(h["f"], (json{{"2", {{"L", 3}, {"E", 40}}}}));
+  EXPECT_EQ(h["g"], 4);
+  EXPECT_EQ(h["i"], 1);
+  ASSERT_TRUE(h["l"].is_object()) << "the worn talisman rides on its hero";
+  EXPECT_EQ(h["l"]["Id"], 400101);
+  EXPECT_EQ(h["l"]["s"], "101020_2");
+  const json& plain = r["Heros"][1];
+  EXPECT_EQ(plain["b"], 1);
+  EXPECT_EQ(plain["d"], 1);
+  EXPECT_EQ(plain["g"], 1);
+  EXPECT_FALSE(plain.contains("l"));
+
+  EXPECT_EQ(r["Pack"], (json{{{"Id", 200301}, {"c", 5}}, {{"Id", 10102000}, {"c", 12}}}));
+  ASSERT_EQ(r["FaBaos"]["a"].size(), 2u);
+  EXPECT_EQ(r["FaBaos"]["a"][0]["hid"], 101020);
+  EXPECT_EQ(r["FaBaos"]["a"][0]["l"], 3);
+  EXPECT_EQ(r["FaBaos"]["a"][0]["exp"], 7);
+  EXPECT_EQ(r["FaBaos"]["a"][0]["c"], 2);
+  EXPECT_EQ(r["FaBaos"]["a"][1]["hid"], 0);
+  EXPECT_NE(r["FaBaos"]["a"][0]["uq"], r["FaBaos"]["a"][1]["uq"]);
+  EXPECT_EQ(r["FaBaos"]["b"], (json{{{"Id", 4001011}, {"c", 2}}}));
+}
