@@ -1,19 +1,86 @@
-// Description texts: chapter names by family.
+// Description texts filled from the text catalogue.
 #include "common/ToolFuncs/DocHelper.h"
 
-#include "conf/DongTianName.h"
-#include "conf/InstanceJName.h"
-#include "conf/InstanceName.h"
+#include "common/ConfigReader.h"
+#include "common/ToolFuncs/CardInfo.h"
+#include "conf/Constant.h"
+#include "conf/Document.h"
+#include "conf/HeroR.h"
+#include "conf/HeroS.h"
+#include "conf/TextFormat.h"
+#include "conf/Tool.h"
+#include "lib/print.h"
 
 namespace DocHelper {
 
+namespace {
+std::string qualityName(int quality) { return std::string(Document::Quality.get(quality, "")); }
+}  // namespace
+
+std::string getRequireLvDoc(int lv) { return Document::format(Document::RequireLv, lv); }
+
+std::string getSkillLockedDesc(int skillSlot) {
+  return Document::format(Document::SkillLockedDesc,
+                          qualityName(Constant::SkillUnlock.get(skillSlot, Constant::Quality::WHITE)));
+}
+
+std::string getRelationUnLockCondDesc() {
+  return Document::format(Document::RelationUnlockCondDesc, qualityName(Constant::RelationUnlockCond));
+}
+
+std::string getAttrDesc(std::string_view attrField) {
+  if (const auto* name = Document::Attribute.find(attrField)) return std::string(*name);
+  print("no name for the attribute " + std::string(attrField));
+  return "";
+}
+
+std::string getEnchantDesc(int refineLv) {
+  return std::string(Document::EnchantDesc.get(refineLv, Document::EnchantDesc.at(0)));
+}
+
 std::string getChapterName(int chapter, bool elite, int family) {
-  if (family == 0) family = elite ? 3 : 1;
-  const conf::ChapterNameRow* row = nullptr;
-  if (family == 1) row = conf::InstanceName::row(chapter);
-  if (family == 2) row = conf::DongTianName::row(chapter);
-  if (family == 3) row = conf::InstanceJName::row(chapter);
+  auto row = ConfigReader::getChapterInfo(chapter, elite, family);
   return row ? row->InstanceName : std::string();
+}
+
+std::string getQualityDesc(int totalClass) {
+  std::string name = qualityName(CardInfo::getCardQuality(totalClass));
+  int rank = CardInfo::getCardRealClass(totalClass);
+  return rank > 0 ? Document::format("%s+%d", name, rank) : name;
+}
+
+std::string getExpPropEffectDesc(int propId) {
+  const conf::ToolRow* row = conf::Tool::row(propId);
+  return Document::format(Document::ExpPropEffectDesc, row ? row->Effect.value_or(0) : 0);
+}
+
+RelateWith getRelateWithInfo(int heroId, int partnerId) {
+  RelateWith out{partnerId, {}};
+  auto it = ConfigReader::readRelationConfig().find(heroId);
+  if (it == ConfigReader::readRelationConfig().end()) return out;
+  for (const conf::HeroBondRow& row : it->second) {
+    if (row.Rid != partnerId) continue;
+    if (!Document::Attribute.contains(row.AttrKey)) return out;
+    int firstClass = CardInfo::getTotalClassByQuality(Constant::RelationUnlockCond);
+    std::string attr = getAttrDesc(row.AttrKey);
+    for (std::size_t i = 0; i < row.Values.size(); ++i) {
+      std::string quality = getQualityDesc(firstClass + static_cast<int>(i) + 1);
+      std::string value = std::to_string(row.Values[i]);
+      out.Des.push_back(Document::fillTemplate(Document::RelationRule,
+                                               {{"QUALITY", quality}, {"ATTR", attr}, {"VALUE", value}}));
+    }
+    return out;
+  }
+  return out;
+}
+
+const std::map<std::string, conf::VIPInfo::Line, std::less<>>& getVIPPrivilegeDoc() {
+  return conf::VIPInfo::lines();
+}
+
+std::string getSkillDesc(int heroId, int skillSlot) {
+  const auto* a = conf::HeroS::attack(heroId, skillSlot);
+  return a ? a->Des : std::string();
 }
 
 }  // namespace DocHelper
