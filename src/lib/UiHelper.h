@@ -50,6 +50,7 @@ struct HeadIcon {
 HeadIcon setHeroHeadIconFrame(eng::Node* node, int64_t heroId, int totalClass, int stars,
                               double scale = 1, int mode = 0);
 template <class Hero>
+  requires requires(const Hero& h) { h.Id; h.TotalClass; h.HStar; }
 HeadIcon setHeroHeadIconFrame(eng::Node* node, const Hero& hero, double scale = 1, int mode = 0) {
   return setHeroHeadIconFrame(node, hero.Id, hero.TotalClass, hero.HStar, scale, mode);
 }
