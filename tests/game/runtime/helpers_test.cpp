@@ -295,4 +295,43 @@ TEST(HeadIcons, UnknownHeadShowsTheLockedFrame) {
   EXPECT_TRUE(UiHelper::getHeadPath(123456789).sprite);
 }
 
+TEST(Skeletons, OwnFolderOrTheFallbackOfTheCardType) {
+  gametest::RuntimeWorld world;
+  struct Case {
+    int64_t id;
+    const char* folder;
+  } cases[] = {{101020, "battle/act/101020/"},   // shipped
+               {109999, "battle/act/101030/"},   // a hero without a skeleton
+               {159999, "battle/act/150301/"},   // a monster without one
+               {460100, "battle/act/102020/"},   // anything else
+               {42, "battle/act/102020/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto node = UiHelper::createSkeleton(c.id, 0.5);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->source(), std::string(c.folder) + "skeleton.json");
+    EXPECT_EQ(node->getAnchorPoint(), eng::Vec2(0, 0));
+  }
+  EXPECT_TRUE(UiHelper::createSkeleton(101020)->hasAnimation("stand"));
+}
+
+TEST(DebugDump, ValuesWithQuotedStringsAndOrderedKeys) {
+  config::SET_DEBUG = 1;
+  testing::internal::CaptureStderr();
+  Tools::print_value({{"name", "x"}, {"10", 1}, {"2", {1, 2}}}, "hero ");
+  std::string out = testing::internal::GetCapturedStderr();
+  size_t two = out.find("[2] = {"), ten = out.find("[10] = 1,"), name = out.find("[name] = 'x',");
+  ASSERT_NE(two, std::string::npos) << out;
+  ASSERT_NE(ten, std::string::npos) << out;
+  ASSERT_NE(name, std::string::npos) << out;
+  EXPECT_LT(two, ten);
+  EXPECT_LT(ten, name);
+  EXPECT_NE(out.find("hero {"), std::string::npos);
+  config::SET_DEBUG = 0;
+  testing::internal::CaptureStderr();
+  Tools::print_value(json("quiet"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  config::apply(config::Settings{});
+}
+
 }  // namespace
