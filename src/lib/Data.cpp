@@ -15,6 +15,7 @@
 #include "conf/Instance.h"
 #include "conf/InstanceJ.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "Layer/Index/TeamUpLayer.h"
 #include "common/DelayCall.h"
@@ -59,6 +60,7 @@ eng::Ptr<eng::Node> TalismanRobLayer;
 namespace {
 
 eng::TimerId tickId = 0;
+const eng::Scheduler* tickScheduler = nullptr;
 
 bool isNumber(const json& j) { return j.is_number(); }
 
@@ -219,6 +221,7 @@ void setUserList(const json& record) {
     DelayCall::after(mScene.get(), 0.01, [oldLevel, oldPower] { TeamUpLayer::new_(oldLevel, oldPower); });
   }
   PlayerMgr::getInstance().setPlayerInfo(userList);
+  PlayerMgr::getInstance().setSkillPointInfo(record);
 }
 
 void setMoneyDetailById(json& item) {
@@ -253,6 +256,11 @@ json storeServerRecord(const json& wire) {
     std::string key = it.key();
     for (auto [from, to] : kKeys)
       if (key == from) key = to;
+    // The status names a picture file: only a whole number may go into that path.
+    if (key == "Stat" && !it->is_number_integer()) {
+      eng::log::warn("server record with a status that is not a whole number; ignored");
+      continue;
+    }
     stored[key] = it.value();
   }
   return stored;
@@ -439,7 +447,8 @@ void UpdateCountDown() {
 
 void load(eng::Director& director) {
   auto& sched = director.scheduler();
-  if (tickId && sched.isScheduled(tickId)) return;
+  if (tickScheduler == &sched && sched.isScheduled(tickId)) return;
+  tickScheduler = &sched;
   tickId = sched.schedule(nullptr, [](double) {
     UpdateVipDown();
     UpdateCountDown();
