@@ -83,6 +83,10 @@ WordWrap splitStrByWordWrap(std::string_view text, double lineUnits, double unit
   return out;
 }
 
+std::vector<std::string> explode(std::string_view separators, std::string_view text) {
+  return string_split(text, separators);
+}
+
 std::string formatRemainTime(double seconds) {
   long long s = static_cast<long long>(std::trunc(seconds));
   char buf[48];

@@ -18,10 +18,16 @@
 #include "common/ToolFuncs/UIHelper.h"
 #include "engine/base/Geometry.h"
 
+// Formulas and list filters include this header themselves; their names are enough here.
+namespace Calculator {}
+namespace CardPicker {}
+
 namespace Tools {
 
 // The shared helper modules, reached through these names.
 namespace CardInfo = ::CardInfo;
+namespace Calculator = ::Calculator;
+namespace CardPicker = ::CardPicker;
 namespace DocHelper = ::DocHelper;
 namespace AudioMgr = ::AudioMgr;
 namespace UIHelper = ::UIHelper;
@@ -42,6 +48,9 @@ struct WordWrap {
 // Pieces are appended to `into`.
 WordWrap splitStrByWordWrap(std::string_view text, double lineUnits, double unitsLeft = -1,
                             std::vector<std::string> into = {});
+
+// The pieces of text between runs of the separator characters (separators first).
+std::vector<std::string> explode(std::string_view separators, std::string_view text);
 
 // ---- time ----
 // "h:mm:ss" above an hour, else "mm:ss"; fractions of a second dropped.

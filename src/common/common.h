@@ -49,6 +49,12 @@ void shuffle(std::vector<T>& list) {
   }
 }
 
+// A handler that calls the method on the object with its own arguments.
+template <class C, class R, class... A>
+auto callback(R (C::*method)(A...), C* object) {
+  return [method, object](A... args) { return (object->*method)(args...); };
+}
+
 // ---- text ----
 // Byte length of a UTF-8 character from its first byte (a stray continuation byte counts one).
 int utf8CharBytes(unsigned char first);

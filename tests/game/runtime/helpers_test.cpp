@@ -129,6 +129,7 @@ TEST(Strings, SplitOnASetOfSeparators) {
   EXPECT_EQ(string_split("a-b_c", "-_"), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(string_split("a||b|", "|"), (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(string_split("", "|").empty());
+  EXPECT_EQ(Tools::explode("|", "301010||301014"), (std::vector<std::string>{"301010", "301014"}));
 }
 
 TEST(Numbers, RoundingHalfUpOnTheFirstDecimal) {
@@ -164,6 +165,9 @@ TEST(Callbacks, BoundToAnObject) {
   auto none = Tools::callback(missing, &counter);
   none(5);
   EXPECT_EQ(counter.n, 7);
+  auto plain = callback(&Counter::add, &counter);
+  plain(1);
+  EXPECT_EQ(counter.n, 8);
 }
 
 // ---- the shared generator ----
