@@ -7,11 +7,16 @@ namespace resgen {
 
 Rgba qualityColor(int q) {
   switch (q) {
-    case 2: return {47, 158, 68, 255};
-    case 3: return {28, 126, 214, 255};
-    case 4: return {156, 54, 181, 255};
-    case 5: return {232, 89, 12, 255};
-    default: return {150, 150, 150, 255};
+    case 2:
+      return {47, 158, 68, 255};
+    case 3:
+      return {28, 126, 214, 255};
+    case 4:
+      return {156, 54, 181, 255};
+    case 5:
+      return {232, 89, 12, 255};
+    default:
+      return {150, 150, 150, 255};
   }
 }
 
@@ -24,7 +29,9 @@ std::optional<Rgba> parseColor(const std::string& t) {
   if ((t.size() != 7 && t.size() != 9) || t[0] != '#') return std::nullopt;
   for (size_t i = 1; i < t.size(); ++i)
     if (!std::isxdigit(static_cast<unsigned char>(t[i]))) return std::nullopt;
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(std::stoi(t.substr(i, 2), nullptr, 16)); };
+  auto byte = [&](size_t i) {
+    return static_cast<uint8_t>(std::stoi(t.substr(i, 2), nullptr, 16));
+  };
   return Rgba{byte(1), byte(3), byte(5), t.size() == 9 ? byte(7) : uint8_t{255}};
 }
 

@@ -42,8 +42,9 @@ Bytes encodePng(const Image& img) {
         o->insert(o->end(), data, data + len);
       },
       nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(img.width()), static_cast<png_uint_32>(img.height()), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(img.width()),
+               static_cast<png_uint_32>(img.height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 9);
   png_write_info(png, info);
   const auto& px = img.bytes();
@@ -57,11 +58,13 @@ Bytes encodePng(const Image& img) {
 Bytes encodeJpeg(const Image& src, int quality) {
   Image img = src;
   img.flatten({0, 0, 0, 255});
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width(), img.height(), 32, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, img.width(), img.height(), 32, SDL_PIXELFORMAT_ABGR8888);
   if (!s) throw std::runtime_error(std::string("SDL surface: ") + SDL_GetError());
   SDL_LockSurface(s);
   for (int y = 0; y < img.height(); ++y)
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &img.bytes()[static_cast<size_t>(y) * img.width() * 4],
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                &img.bytes()[static_cast<size_t>(y) * img.width() * 4],
                 static_cast<size_t>(img.width()) * 4);
   SDL_UnlockSurface(s);
   Bytes buf(static_cast<size_t>(img.width()) * img.height() * 4 + 65536);
@@ -79,7 +82,8 @@ Bytes encodePvrCcz(const Image& img) {
   Bytes pvr;
   putLe32(pvr, 0x03525650);  // version "PVR\3"
   putLe32(pvr, 0);           // flags: straight alpha
-  for (uint8_t c : {uint8_t{'r'}, uint8_t{'g'}, uint8_t{'b'}, uint8_t{'a'}, uint8_t{8}, uint8_t{8}, uint8_t{8}, uint8_t{8}})
+  for (uint8_t c : {uint8_t{'r'}, uint8_t{'g'}, uint8_t{'b'}, uint8_t{'a'}, uint8_t{8}, uint8_t{8},
+                    uint8_t{8}, uint8_t{8}})
     pvr.push_back(c);
   putLe32(pvr, 0);  // colour space: linear
   putLe32(pvr, 0);  // channel type: unsigned bytes, normalised

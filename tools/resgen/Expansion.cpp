@@ -55,7 +55,8 @@ bool fill(const std::string& in, const Vars& vars, std::string& out, std::string
 
 // Every set of placeholder values the entry's source gives (one empty set without a source).
 bool sourceVars(const Entry& e, Tables& tables, std::vector<Vars>& out, std::string& why) {
-  int sources = (e.find("range") != nullptr) + (e.find("rows") != nullptr) + (e.find("values") != nullptr);
+  int sources =
+      (e.find("range") != nullptr) + (e.find("rows") != nullptr) + (e.find("values") != nullptr);
   if (sources > 1) {
     why = "one source per line: range, rows or values";
     return false;
@@ -172,6 +173,30 @@ std::optional<Expanded> expand(const Manifest& manifest, Tables& tables, std::st
       }
       out.pictures.push_back(std::move(it));
     }
+  }
+  return out;
+}
+
+std::string sheetTexturePath(const Item& sheet) {
+  auto dot = sheet.path.rfind('.');
+  std::string stem = dot == std::string::npos ? sheet.path : sheet.path.substr(0, dot);
+  return stem + "." + sheet.get("texture", "png");
+}
+
+std::string fontPagePath(const std::string& fnt) {
+  auto dot = fnt.rfind('.');
+  return (dot == std::string::npos ? fnt : fnt.substr(0, dot)) + ".png";
+}
+
+std::vector<std::string> outputPaths(const Expanded& all) {
+  std::vector<std::string> out;
+  for (const auto& it : all.pictures) {
+    if (it.kind == "font") out.push_back(fontPagePath(it.path));
+    out.push_back(it.path);
+  }
+  for (const auto& s : all.sheets) {
+    out.push_back(sheetTexturePath(s.sheet));
+    out.push_back(s.sheet.path);
   }
   return out;
 }

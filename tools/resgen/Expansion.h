@@ -37,4 +37,12 @@ struct Expanded {
 // Nothing, with "line N: reason" in *error, when a pattern cannot be filled.
 std::optional<Expanded> expand(const Manifest& manifest, Tables& tables, std::string* error);
 
+// A sheet's texture: beside it, the same name ending .png or .pvr.ccz (texture= of the sheet).
+std::string sheetTexturePath(const Item& sheet);
+// A bitmap font's page: beside it, the same name ending .png.
+std::string fontPagePath(const std::string& fntPath);
+// Every file the expanded manifest makes, in order (a sheet: texture then plist; a font: page
+// then .fnt).
+std::vector<std::string> outputPaths(const Expanded& all);
+
 }  // namespace resgen

@@ -34,7 +34,8 @@ Box alphaBox(const Image& img) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
       if (img.at(x, y).a) {
-        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x + 1),
+        b.y1 = std::max(b.y1, y + 1);
       }
   if (b.x1 <= b.x0) b = {0, 0, 0, 0};
   return b;
@@ -84,27 +85,31 @@ FontFiles makeFont(const Item& it, TextPainter& tp) {
   Image page(usedW, y + rowH + pad);
   for (auto& g : glyphs) {
     for (int j = g.box.y0; j < g.box.y1; ++j)
-      for (int i = g.box.x0; i < g.box.x1; ++i) page.blend(g.x + i - g.box.x0, g.y + j - g.box.y0, g.img.at(i, j));
+      for (int i = g.box.x0; i < g.box.x1; ++i)
+        page.blend(g.x + i - g.box.x0, g.y + j - g.box.y0, g.img.at(i, j));
   }
 
   FontFiles out;
-  auto dot = it.path.rfind('.');
-  out.pagePath = it.path.substr(0, dot) + ".png";
+  out.pagePath = fontPagePath(it.path);
   out.page = encodePng(page);
   std::string pageName = out.pagePath.substr(out.pagePath.find_last_of('/') + 1);
   std::string& s = out.fnt;
   s += "info face=\"WenQuanYi Micro Hei\" size=" + std::to_string(size) +
-       " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" +
+       " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 "
+       "spacing=" +
        std::to_string(pad) + "," + std::to_string(pad) + "\n";
-  s += "common lineHeight=" + std::to_string(lineHeight) + " base=" + std::to_string(tp.ascent(size) + outline) +
-       " scaleW=" + std::to_string(page.width()) + " scaleH=" + std::to_string(page.height()) + " pages=1 packed=0\n";
+  s += "common lineHeight=" + std::to_string(lineHeight) +
+       " base=" + std::to_string(tp.ascent(size) + outline) +
+       " scaleW=" + std::to_string(page.width()) + " scaleH=" + std::to_string(page.height()) +
+       " pages=1 packed=0\n";
   s += "page id=0 file=\"" + pageName + "\"\n";
   s += "chars count=" + std::to_string(glyphs.size()) + "\n";
   for (auto& g : glyphs) {
     s += "char id=" + std::to_string(static_cast<uint32_t>(g.id)) + " x=" + std::to_string(g.x) +
          " y=" + std::to_string(g.y) + " width=" + std::to_string(g.box.x1 - g.box.x0) +
          " height=" + std::to_string(g.box.y1 - g.box.y0) + " xoffset=" + std::to_string(g.box.x0) +
-         " yoffset=" + std::to_string(g.box.y0) + " xadvance=" + std::to_string(g.advance) + " page=0 chnl=15\n";
+         " yoffset=" + std::to_string(g.box.y0) + " xadvance=" + std::to_string(g.advance) +
+         " page=0 chnl=15\n";
   }
   return out;
 }

@@ -16,16 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fontPagePath(const std::string& fnt) { return fnt.substr(0, fnt.rfind('.')) + ".png"; }
-
 template <class Data>
-void writeIfChanged(const std::string& root, const std::string& rel, const Data& data, GenerateReport& r) {
+void writeIfChanged(const std::string& root, const std::string& rel, const Data& data,
+                    GenerateReport& r) {
   fs::path p = fs::path(root) / rel;
   std::ifstream in(p, std::ios::binary);
   if (in) {
     std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (old.size() == data.size() && std::equal(old.begin(), old.end(), data.begin(),
-                                                [](char a, auto b) { return static_cast<unsigned char>(a) == static_cast<unsigned char>(b); })) {
+    if (old.size() == data.size() &&
+        std::equal(old.begin(), old.end(), data.begin(), [](char a, auto b) {
+          return static_cast<unsigned char>(a) == static_cast<unsigned char>(b);
+        })) {
       ++r.unchanged;
       return;
     }
@@ -35,7 +36,8 @@ void writeIfChanged(const std::string& root, const std::string& rel, const Data&
   tmp += ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     if (!out) throw BadItem("cannot write " + p.string());
   }
   fs::rename(tmp, p);
@@ -72,19 +74,6 @@ GenerateReport generate(const Expanded& all, TextPainter& tp, const std::string&
     });
   }
   return r;
-}
-
-std::vector<std::string> outputPaths(const Expanded& all) {
-  std::vector<std::string> out;
-  for (const auto& it : all.pictures) {
-    if (it.kind == "font") out.push_back(fontPagePath(it.path));
-    out.push_back(it.path);
-  }
-  for (const auto& s : all.sheets) {
-    out.push_back(sheetTexturePath(s.sheet.path, s.sheet.get("texture", "png")));
-    out.push_back(s.sheet.path);
-  }
-  return out;
 }
 
 }  // namespace resgen

@@ -16,8 +16,5 @@ struct GenerateReport {
 };
 
 GenerateReport generate(const Expanded& all, TextPainter& text, const std::string& outRoot);
-// The relative paths generate() writes, in order (sheets give their plist and texture, fonts
-// their .fnt and page).
-std::vector<std::string> outputPaths(const Expanded& all);
 
 }  // namespace resgen

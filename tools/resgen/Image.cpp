@@ -72,8 +72,10 @@ void Image::strokeRect(int x, int y, int w, int h, int t, Rgba c) {
 
 template <class Inside>
 void Image::coverShape(double x0, double y0, double x1, double y1, Rgba c, Inside inside) {
-  int i0 = std::max(0, static_cast<int>(std::floor(x0))), i1 = std::min(w_, static_cast<int>(std::ceil(x1)));
-  int j0 = std::max(0, static_cast<int>(std::floor(y0))), j1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+  int i0 = std::max(0, static_cast<int>(std::floor(x0))),
+      i1 = std::min(w_, static_cast<int>(std::ceil(x1)));
+  int j0 = std::max(0, static_cast<int>(std::floor(y0))),
+      j1 = std::min(h_, static_cast<int>(std::ceil(y1)));
   for (int j = j0; j < j1; ++j)
     for (int i = i0; i < i1; ++i) {
       int hits = 0;
@@ -99,7 +101,8 @@ void Image::fillCircle(double cx, double cy, double r, Rgba c) {
 }
 
 void Image::fillOutsideCircle(double cx, double cy, double r, Rgba c) {
-  coverShape(0, 0, w_, h_, c, [&](double px, double py) { return std::hypot(px - cx, py - cy) > r; });
+  coverShape(0, 0, w_, h_, c,
+             [&](double px, double py) { return std::hypot(px - cx, py - cy) > r; });
 }
 
 void Image::fillPolygon(const std::vector<std::pair<double, double>>& pts, Rgba c) {

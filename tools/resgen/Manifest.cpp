@@ -10,9 +10,9 @@ namespace resgen {
 
 namespace {
 
-const std::set<std::string> kKinds = {"panel", "button", "icon", "corner", "star",
-                                      "mask",  "bar",    "knob", "check", "word",   "burst", "border",
-                                      "strip", "font",   "sheet"};
+const std::set<std::string> kKinds = {"panel", "button", "icon",  "corner", "star",
+                                      "mask",  "bar",    "knob",  "check",  "word",
+                                      "burst", "border", "strip", "font",   "sheet"};
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& why) {
   std::string cur;
@@ -95,7 +95,8 @@ std::optional<Manifest> parseManifest(const std::string& text, std::string* erro
     }
     if (e.kind == "frame") {
       if (!indented) return fail("a frame line must be indented under its sheet");
-      if (m.entries.empty() || m.entries.back().kind != "sheet") return fail("a frame line outside a sheet");
+      if (m.entries.empty() || m.entries.back().kind != "sheet")
+        return fail("a frame line outside a sheet");
       if (!e.find("style")) return fail("a frame needs style=<kind>");
       if (e.path.find('/') != std::string::npos) return fail("a frame name holds no folder");
       m.entries.back().frames.push_back(std::move(e));

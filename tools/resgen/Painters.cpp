@@ -35,18 +35,20 @@ int intOf(const Item& it, const std::string& key, int fallback) {
 int fontFor(const Item& it, int h) { return intOf(it, "fontSize", std::clamp(h / 4, 10, 40)); }
 
 void letter(Image& img, TextPainter& tp, const Item& it, double cx, double cy, int size, int maxW) {
-  tp.drawCentred(img, it.get("text"), cx, cy, size, colorOf(it, "textColor", kInk), maxW, size >= 14 ? 2 : 1,
-                 kOutline);
+  tp.drawCentred(img, it.get("text"), cx, cy, size, colorOf(it, "textColor", kInk), maxW,
+                 size >= 14 ? 2 : 1, kOutline);
 }
 
 Image panel(const Item& it, TextPainter& tp) {
   auto [w, h] = sizeOf(it);
-  Rgba c = withAlpha(colorOf(it, "color", {58, 74, 106, 255}), static_cast<uint8_t>(intOf(it, "alpha", 235)));
+  Rgba c = withAlpha(colorOf(it, "color", {58, 74, 106, 255}),
+                     static_cast<uint8_t>(intOf(it, "alpha", 235)));
   Image img(w, h);
   img.verticalGradient(0, 0, w, h, shade(c, 0.15), shade(c, -0.25));
   int t = std::max(2, std::min(w, h) / 40);
   img.strokeRect(0, 0, w, h, t, withAlpha(shade(c, 0.5), 255));
-  if (w > 4 * t && h > 4 * t) img.strokeRect(t, t, w - 2 * t, h - 2 * t, 1, withAlpha(shade(c, -0.5), 255));
+  if (w > 4 * t && h > 4 * t)
+    img.strokeRect(t, t, w - 2 * t, h - 2 * t, 1, withAlpha(shade(c, -0.5), 255));
   letter(img, tp, it, w / 2.0, h / 2.0, fontFor(it, h), w - 4 * t);
   return img;
 }
@@ -69,8 +71,8 @@ Image button(const Item& it, TextPainter& tp) {
   img.fillRoundedRect(2, 2, w - 4, h - 4, r - 1, shade(c, 0.1));
   img.fillRoundedRect(3, h / 2.0, w - 6, h / 2.0 - 3, r - 2, shade(c, -0.12));
   img.fillRoundedRect(5, 3, w - 10, std::max(2, h / 8), r / 2, withAlpha(shade(c, 0.6), 160));
-  letter(img, tp, it, w / 2.0, h / 2.0 + (state == "pressed" ? 1 : 0), intOf(it, "fontSize", std::clamp(h / 2, 10, 36)),
-         w - 8);
+  letter(img, tp, it, w / 2.0, h / 2.0 + (state == "pressed" ? 1 : 0),
+         intOf(it, "fontSize", std::clamp(h / 2, 10, 36)), w - 8);
   return img;
 }
 
@@ -85,8 +87,8 @@ Image icon(const Item& it, TextPainter& tp) {
   int size = intOf(it, "fontSize", std::clamp(h / 5, 9, 28));
   letter(img, tp, it, w / 2.0, twoLines ? h * 0.4 : h / 2.0, size, w - 2 * inset - 2);
   if (twoLines)
-    tp.drawCentred(img, it.get("sub"), w / 2.0, h * 0.75, std::max(8, size * 3 / 4), {255, 240, 180, 255},
-                   w - 2 * inset - 2, 1, kOutline);
+    tp.drawCentred(img, it.get("sub"), w / 2.0, h * 0.75, std::max(8, size * 3 / 4),
+                   {255, 240, 180, 255}, w - 2 * inset - 2, 1, kOutline);
   return img;
 }
 
@@ -99,8 +101,10 @@ Image border(const Item& it, TextPainter& tp) {
   img.strokeRect(0, 0, w, h, 1, shade(c, -0.5));
   img.strokeRect(t - 1, t - 1, w - 2 * t + 2, h - 2 * t + 2, 1, shade(c, 0.5));
   int k = std::max(t * 2, std::min(w, h) / 5);
-  for (auto [x, y] : {std::pair{0, 0}, {w - k, 0}, {0, h - k}, {w - k, h - k}}) img.fillRect(x, y, k, t, shade(c, 0.35));
-  if (!it.get("text").empty()) letter(img, tp, it, w / 2.0, h - t - 8.0, std::max(8, h / 8), w - 2 * t);
+  for (auto [x, y] : {std::pair{0, 0}, {w - k, 0}, {0, h - k}, {w - k, h - k}})
+    img.fillRect(x, y, k, t, shade(c, 0.35));
+  if (!it.get("text").empty())
+    letter(img, tp, it, w / 2.0, h - t - 8.0, std::max(8, h / 8), w - 2 * t);
   return img;
 }
 
@@ -109,8 +113,9 @@ Image corner(const Item& it, TextPainter& tp) {
   Rgba c = colorOf(it, "color", qualityColor(2));
   bool left = it.get("side", "right") == "left";
   Image img(w, h);
-  std::vector<std::pair<double, double>> tri = left ? std::vector<std::pair<double, double>>{{0, 0}, {w, 0}, {0, h}}
-                                                    : std::vector<std::pair<double, double>>{{0, 0}, {w, 0}, {w, h}};
+  std::vector<std::pair<double, double>> tri =
+      left ? std::vector<std::pair<double, double>>{{0, 0}, {w, 0}, {0, h}}
+           : std::vector<std::pair<double, double>>{{0, 0}, {w, 0}, {w, h}};
   img.fillPolygon(tri, c);
   letter(img, tp, it, left ? w * 0.32 : w * 0.68, h * 0.32, std::max(8, h / 3), w / 2);
   return img;
@@ -170,8 +175,9 @@ Image check(const Item& it, TextPainter&) {
   auto [w, h] = sizeOf(it);
   Rgba c = colorOf(it, "color", {64, 220, 90, 255});
   Image img(w, h);
-  std::vector<std::pair<double, double>> tick = {{0.12 * w, 0.52 * h}, {0.26 * w, 0.38 * h}, {0.42 * w, 0.56 * h},
-                                                 {0.78 * w, 0.14 * h}, {0.9 * w, 0.28 * h},  {0.42 * w, 0.86 * h}};
+  std::vector<std::pair<double, double>> tick = {{0.12 * w, 0.52 * h}, {0.26 * w, 0.38 * h},
+                                                 {0.42 * w, 0.56 * h}, {0.78 * w, 0.14 * h},
+                                                 {0.9 * w, 0.28 * h},  {0.42 * w, 0.86 * h}};
   img.fillPolygon(tick, c);
   return img;
 }
@@ -180,7 +186,8 @@ Image word(const Item& it, TextPainter& tp) {
   auto [w, h] = sizeOf(it);
   Image img(w, h);
   tp.drawCentred(img, it.get("text"), w / 2.0, h / 2.0, intOf(it, "fontSize", h * 3 / 4),
-                 colorOf(it, "color", {255, 230, 150, 255}), w - 2, 2, colorOf(it, "outline", kOutline));
+                 colorOf(it, "color", {255, 230, 150, 255}), w - 2, 2,
+                 colorOf(it, "outline", kOutline));
   return img;
 }
 
@@ -210,7 +217,10 @@ Image strip(const Item& it, TextPainter& tp) {
   // One cell per character (UTF-8 aware).
   std::vector<std::string> cells;
   for (size_t i = 0; i < chars.size();) {
-    size_t n = (chars[i] & 0x80) == 0 ? 1 : (chars[i] & 0xE0) == 0xC0 ? 2 : (chars[i] & 0xF0) == 0xE0 ? 3 : 4;
+    size_t n = (chars[i] & 0x80) == 0      ? 1
+               : (chars[i] & 0xE0) == 0xC0 ? 2
+               : (chars[i] & 0xF0) == 0xE0 ? 3
+                                           : 4;
     cells.push_back(chars.substr(i, n));
     i += n;
   }
@@ -240,8 +250,8 @@ std::pair<int, int> sizeOf(const Item& it, const std::string& key) {
 Image paint(const Item& it, TextPainter& tp) {
   using Fn = Image (*)(const Item&, TextPainter&);
   static const std::map<std::string, Fn> styles = {
-      {"panel", panel}, {"button", button}, {"icon", icon}, {"border", border}, {"corner", corner},
-      {"star", star},   {"mask", mask},     {"bar", bar},   {"knob", knob},   {"check", check},
+      {"panel", panel}, {"button", button}, {"icon", icon},  {"border", border}, {"corner", corner},
+      {"star", star},   {"mask", mask},     {"bar", bar},    {"knob", knob},     {"check", check},
       {"word", word},   {"burst", burst},   {"strip", strip}};
   auto f = styles.find(it.kind);
   if (f == styles.end()) throw BadItem("unknown style \"" + it.kind + "\"");

@@ -12,10 +12,14 @@ namespace {
 std::string xmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -26,20 +30,16 @@ std::string baseName(const std::string& p) {
 }
 
 std::string rectText(int x, int y, int w, int h) {
-  return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," + std::to_string(h) + "}}";
+  return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
+         std::to_string(h) + "}}";
 }
 
 }  // namespace
 
-std::string sheetTexturePath(const std::string& plistPath, const std::string& kind) {
-  auto dot = plistPath.rfind('.');
-  std::string stem = dot == std::string::npos ? plistPath : plistPath.substr(0, dot);
-  return stem + "." + kind;
-}
-
 SheetFiles makeSheet(const Sheet& sheet, TextPainter& tp) {
   std::string kind = sheet.sheet.get("texture", "png");
-  if (kind != "png" && kind != "pvr.ccz") throw BadItem("texture=" + kind + " is not png or pvr.ccz");
+  if (kind != "png" && kind != "pvr.ccz")
+    throw BadItem("texture=" + kind + " is not png or pvr.ccz");
   int maxWidth = std::stoi(sheet.sheet.get("maxWidth", "1024"));
   const int pad = 2;
 
@@ -69,12 +69,13 @@ SheetFiles makeSheet(const Sheet& sheet, TextPainter& tp) {
   for (const auto& p : placed) texture.draw(p.img, p.x, p.y);
 
   SheetFiles out;
-  out.texturePath = sheetTexturePath(sheet.sheet.path, kind);
+  out.texturePath = sheetTexturePath(sheet.sheet);
   out.texture = encodeFor(out.texturePath, texture);
 
   std::string& s = out.plist;
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+  s += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
   s += "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
   for (const auto& p : placed) {
     int w = p.img.width(), h = p.img.height();
@@ -83,13 +84,16 @@ SheetFiles makeSheet(const Sheet& sheet, TextPainter& tp) {
     s += "      <key>offset</key><string>{0,0}</string>\n";
     s += "      <key>rotated</key><false/>\n";
     s += "      <key>sourceColorRect</key><string>" + rectText(0, 0, w, h) + "</string>\n";
-    s += "      <key>sourceSize</key><string>{" + std::to_string(w) + "," + std::to_string(h) + "}</string>\n";
+    s += "      <key>sourceSize</key><string>{" + std::to_string(w) + "," + std::to_string(h) +
+         "}</string>\n";
     s += "    </dict>\n";
   }
   s += "  </dict>\n  <key>metadata</key>\n  <dict>\n";
   s += "    <key>format</key><integer>2</integer>\n";
-  s += "    <key>size</key><string>{" + std::to_string(usedW) + "," + std::to_string(usedH) + "}</string>\n";
-  s += "    <key>textureFileName</key><string>" + xmlEscape(baseName(out.texturePath)) + "</string>\n";
+  s += "    <key>size</key><string>{" + std::to_string(usedW) + "," + std::to_string(usedH) +
+       "}</string>\n";
+  s += "    <key>textureFileName</key><string>" + xmlEscape(baseName(out.texturePath)) +
+       "</string>\n";
   s += "  </dict>\n</dict>\n</plist>\n";
   return out;
 }

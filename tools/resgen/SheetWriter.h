@@ -20,7 +20,5 @@ struct SheetFiles {
 
 // Throws BadItem (Painters.h) for a bad frame or setting.
 SheetFiles makeSheet(const Sheet& sheet, TextPainter& text);
-// The texture's path for a sheet path and a texture kind ("png" or "pvr.ccz").
-std::string sheetTexturePath(const std::string& plistPath, const std::string& kind);
 
 }  // namespace resgen

@@ -17,7 +17,8 @@ Image fromSurface(SDL_Surface* s) {
   if (!conv) return img;
   SDL_LockSurface(conv);
   for (int y = 0; y < conv->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
+                                                  y * conv->pitch);
     for (int x = 0; x < conv->w; ++x) {
       uint32_t p = row[x];
       Rgba c{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
@@ -33,7 +34,8 @@ Image fromSurface(SDL_Surface* s) {
 }  // namespace
 
 TextPainter::TextPainter(std::string fontPath) : path_(std::move(fontPath)) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
+  if (TTF_WasInit() == 0 && TTF_Init() != 0)
+    throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
   if (!font(16, 0)) throw std::runtime_error("cannot open font " + path_ + ": " + TTF_GetError());
 }
 
@@ -54,7 +56,8 @@ TTF_Font* TextPainter::font(int size, int outline) {
   return f;
 }
 
-Image TextPainter::line(const std::string& utf8, int size, Rgba color, int outline, Rgba outlineColor) {
+Image TextPainter::line(const std::string& utf8, int size, Rgba color, int outline,
+                        Rgba outlineColor) {
   TTF_Font* f = font(size, 0);
   if (!f || utf8.empty()) return Image(1, std::max(1, f ? TTF_FontHeight(f) : 1));
   SDL_Color c{color.r, color.g, color.b, color.a};

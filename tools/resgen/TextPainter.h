@@ -20,7 +20,8 @@ class TextPainter {
   TextPainter& operator=(const TextPainter&) = delete;
 
   // One line as a picture the font's height tall (wider by twice the outline when outlined).
-  Image line(const std::string& utf8, int size, Rgba color, int outline = 0, Rgba outlineColor = {});
+  Image line(const std::string& utf8, int size, Rgba color, int outline = 0,
+             Rgba outlineColor = {});
   // Draws a line centred on (cx, cy), shrinking the size until it fits maxWidth.
   void drawCentred(Image& img, const std::string& utf8, double cx, double cy, int size, Rgba color,
                    int maxWidth, int outline = 0, Rgba outlineColor = {});

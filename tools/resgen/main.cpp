@@ -15,13 +15,14 @@
 namespace {
 
 void usage() {
-  std::puts("usage: resgen --manifest FILE --tables DIR --font FILE --out ROOT [--stamp FILE] [--list]\n"
-            "  --manifest FILE  what to make (tools/resgen/manifest.txt)\n"
-            "  --tables DIR     the game data tables the patterns expand over (src/conf)\n"
-            "  --font FILE      the CJK font the placeholders are lettered with\n"
-            "  --out ROOT       the run-time root; paths in the manifest are under it\n"
-            "  --stamp FILE     touched after a run without errors\n"
-            "  --list           print the files the manifest makes and stop");
+  std::puts(
+      "usage: resgen --manifest FILE --tables DIR --font FILE --out ROOT [--stamp FILE] [--list]\n"
+      "  --manifest FILE  what to make (tools/resgen/manifest.txt)\n"
+      "  --tables DIR     the game data tables the patterns expand over (src/conf)\n"
+      "  --font FILE      the CJK font the placeholders are lettered with\n"
+      "  --out ROOT       the run-time root; paths in the manifest are under it\n"
+      "  --stamp FILE     touched after a run without errors\n"
+      "  --list           print the files the manifest makes and stop");
 }
 
 }  // namespace
@@ -37,13 +38,20 @@ int main(int argc, char** argv) {
       return true;
     };
     bool ok = true;
-    if (a == "--manifest") ok = next(manifestPath);
-    else if (a == "--tables") ok = next(tables);
-    else if (a == "--font") ok = next(font);
-    else if (a == "--out") ok = next(out);
-    else if (a == "--stamp") ok = next(stamp);
-    else if (a == "--list") list = true;
-    else ok = false;
+    if (a == "--manifest")
+      ok = next(manifestPath);
+    else if (a == "--tables")
+      ok = next(tables);
+    else if (a == "--font")
+      ok = next(font);
+    else if (a == "--out")
+      ok = next(out);
+    else if (a == "--stamp")
+      ok = next(stamp);
+    else if (a == "--list")
+      list = true;
+    else
+      ok = false;
     if (!ok) {
       usage();
       return 2;
@@ -82,7 +90,8 @@ int main(int argc, char** argv) {
   try {
     resgen::TextPainter text(font);
     auto report = resgen::generate(*all, text, out);
-    for (const auto& e : report.errors) std::fprintf(stderr, "%s:%s\n", manifestPath.c_str(), e.c_str());
+    for (const auto& e : report.errors)
+      std::fprintf(stderr, "%s:%s\n", manifestPath.c_str(), e.c_str());
     std::printf("resgen: %d files written, %d unchanged\n", report.written, report.unchanged);
     if (!report.errors.empty()) return 1;
   } catch (const std::exception& e) {
