@@ -1,0 +1,192 @@
+// The resource audit. Everything resolves through the search paths the game sets (the root,
+// res/, res/resource/, res/resource/font/), so a name that works here works in the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "conf/Constant.h"
+#include "engine/layout/LayoutCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/TextLayout.h"
+#include "engine/texture/ResourceFiles.h"
+#include "engine/texture/SpriteFrameCache.h"
+#include "engine/texture/TextureCache.h"
+#include "engine/ui/BitmapFont.h"
+#include "tools/resgen/Expansion.h"
+#include "tools/resgen/Manifest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class ResourceAudit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    files_ = new FileUtils;
+    files_->setDefaultResourceRootPath(GAME_ROOT_DIR);
+    files_->setSearchPaths({"", "res", "res/resource", "res/resource/font"});
+    setResourceFiles(files_);
+
+    std::string why;
+    auto manifest =
+        resgen::parseManifest(readFile(GAME_SOURCE_DIR "/tools/resgen/manifest.txt"), &why);
+    ASSERT_TRUE(manifest) << why;
+    resgen::Tables tables(GAME_SOURCE_DIR "/src/conf");
+    auto all = resgen::expand(*manifest, tables, &why);
+    ASSERT_TRUE(all) << why;
+    expanded_ = new resgen::Expanded(std::move(*all));
+    // Screens look frames up after the preload has filled the cache: load every sheet first.
+    for (const auto& s : expanded_->sheets)
+      SpriteFrameCache::getInstance().addSpriteFramesWithFile(s.sheet.path);
+  }
+  static void TearDownTestSuite() {
+    layout::LayoutCache::destroyInstance();
+    ui::BitmapFont::clearCache();
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    setResourceFiles(nullptr);
+    delete expanded_;
+    delete files_;
+  }
+
+  static bool resolves(const std::string& name) {
+    return !files_->fullPathForFilename(name).empty();
+  }
+  // A picture name of a layout: a frame of a loaded sheet, or a file.
+  static bool pictureResolves(const std::string& name) {
+    return SpriteFrameCache::getInstance().spriteFrameExists(name) || resolves(name);
+  }
+
+  static FileUtils* files_;
+  static resgen::Expanded* expanded_;
+};
+
+FileUtils* ResourceAudit::files_ = nullptr;
+resgen::Expanded* ResourceAudit::expanded_ = nullptr;
+
+std::vector<std::string> layoutFiles() {
+  std::vector<std::string> out;
+  fs::path dir = fs::path(GAME_ROOT_DIR) / "res/resource";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ".json")
+      out.push_back("res/resource/" + e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Every name a widget description points at, with the field it came from.
+void namesOf(const layout::WidgetSpec& s, const std::string& where,
+             std::vector<std::pair<std::string, std::string>>& pictures,
+             std::vector<std::pair<std::string, std::string>>& files,
+             std::vector<std::pair<std::string, std::string>>& fonts) {
+  std::string here = where + "/" + s.name;
+  for (const std::string* p :
+       {&s.backgroundImage, &s.image, &s.normal, &s.pressed, &s.disabled, &s.bar, &s.progressBar,
+        &s.ball, &s.ballPressed, &s.ballDisabled, &s.background, &s.backgroundSelected, &s.cross,
+        &s.backgroundDisabled, &s.crossDisabled})
+    if (!p->empty()) pictures.push_back({*p, here});
+  for (const std::string* p : {&s.charMap, &s.font, &s.titleFont})
+    if (!p->empty()) files.push_back({*p, here});
+  if (!s.fntFile.empty()) fonts.push_back({s.fntFile, here});
+  for (const auto& c : s.children) namesOf(c, here, pictures, files, fonts);
+}
+
+}  // namespace
+
+TEST_F(ResourceAudit, EveryLayoutLoadsAndEveryNameItHoldsResolves) {
+  auto layouts = layoutFiles();
+  ASSERT_FALSE(layouts.empty()) << "no layout under " << GAME_ROOT_DIR << "/res/resource";
+  for (const auto& path : layouts) {
+    auto doc = layout::LayoutCache::getInstance().load(path);
+    EXPECT_TRUE(doc) << layout::LayoutCache::getInstance().lastError();
+    if (!doc) continue;
+    std::vector<std::pair<std::string, std::string>> pictures, files, fonts;
+    namesOf(doc->root, path + ":", pictures, files, fonts);
+    for (const auto& [name, where] : pictures)
+      EXPECT_TRUE(pictureResolves(name)) << where << " names \"" << name << "\"";
+    for (const auto& [name, where] : files)
+      EXPECT_TRUE(resolves(name)) << where << " names \"" << name << "\"";
+    for (const auto& [name, where] : fonts)
+      EXPECT_TRUE(ui::BitmapFont::get(name)) << where << " names \"" << name << "\"";
+  }
+}
+
+TEST_F(ResourceAudit, EveryFileOfTheManifestIsThereAndDecodes) {
+  for (const auto& path : resgen::outputPaths(*expanded_)) {
+    std::string full = files_->fullPathForFilename(path);
+    EXPECT_FALSE(full.empty()) << path << " was not generated";
+    if (full.empty() ||
+        !(endsWith(path, ".png") || endsWith(path, ".jpg") || endsWith(path, ".pvr.ccz")))
+      continue;
+    auto bytes = readResource(path);
+    std::string why;
+    EXPECT_TRUE(bytes && Texture2D::decode(*bytes, &why)) << path << ": " << why;
+  }
+}
+
+TEST_F(ResourceAudit, EverySheetHoldsItsFramesOnItsOwnTexture) {
+  for (const auto& s : expanded_->sheets) {
+    ASSERT_FALSE(s.frames.empty()) << s.sheet.path << " has no frames";
+    auto texture = TextureCache::getInstance().getTextureForKey(resgen::sheetTexturePath(s.sheet));
+    EXPECT_TRUE(texture && texture != TextureCache::placeholder())
+        << s.sheet.path << ": its texture did not load";
+    for (const auto& f : s.frames) {
+      auto frame = SpriteFrameCache::getInstance().getSpriteFrameByName(f.path);
+      EXPECT_TRUE(frame) << s.sheet.path << " lacks " << f.path;
+      if (frame) {
+        EXPECT_EQ(frame->getTexture(), texture) << f.path << " comes from another sheet";
+      }
+    }
+  }
+}
+
+TEST_F(ResourceAudit, EveryBitmapFontReadsWithAllItsCharacters) {
+  for (const auto& it : expanded_->pictures) {
+    if (it.kind != "font") continue;
+    auto font = ui::BitmapFont::get(it.path);
+    ASSERT_TRUE(font) << it.path;
+    EXPECT_NE(font->page(0), TextureCache::placeholder()) << it.path << ": its page did not load";
+    for (char32_t c : decodeUtf8(it.get("chars")))
+      EXPECT_TRUE(font->glyph(c)) << it.path << " lacks U+" << std::hex << int(c);
+  }
+}
+
+TEST_F(ResourceAudit, EveryPictureTheSharedConstantsNameResolves) {
+  using namespace Constant;
+  const std::string_view files[] = {
+      ACQUIRE_HERO_ANIM,         TEXT_CONFIG::FONT_NAME,      ResName::AttrActiveMark,
+      ResName::AttrInactiveMark, ResName::DEFAULT_ICON_FRAME, ResName::EVENT_ICON_BG_H,
+      ResName::EVENT_ICON_BG_N,  ResName::HeroIconBg,         ResName::Icon_Gold,
+      ResName::Icon_Silver,      ResName::LOCKED_ICON,        ResName::TEXT_SOUL_H,
+      ResName::TEXT_SOUL_DARK,   ResName::TEXT_TALISMAN_H,    ResName::TEXT_TALISMAN_DARK};
+  for (auto f : files) EXPECT_TRUE(resolves(std::string(f))) << f;
+  for (int kind : {ActivityType::ContinueSign, ActivityType::UpLv}) {
+    auto icon = ActivityIcon.find(kind);
+    ASSERT_TRUE(icon);
+    EXPECT_TRUE(resolves(std::string(*icon))) << *icon;
+  }
+  // Names that are sprite frames, not files: the arena coin and the stand-in for missing heads.
+  for (std::string frame : {std::string(ResName::Icon_DFB), std::string("locked.png")})
+    EXPECT_TRUE(SpriteFrameCache::getInstance().spriteFrameExists(frame)) << frame;
+  // Names resolved through the search paths rather than from the root.
+  for (const char* name : {"loading.png", "replaybtn.png", "ui_value/value1.png",
+                           "resource/images/PicText/value2.png"})
+    EXPECT_TRUE(resolves(name)) << name;
+}
