@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
+#include "engine/ui/ImageView.h"
 #include "lib/Data.h"
 #include "lib/config.h"
 
@@ -135,9 +136,13 @@ HeadIcon setHeroHeadIconFrame(eng::Node* node, int64_t heroId, int totalClass, i
   if (!node) return out;
   if (totalClass > 1) {
     std::string frame = getHeroIconFrame(totalClass);
-    auto* image = dynamic_cast<eng::Sprite*>(node);
-    if (mode == 2 && image) {
-      image->setTexture(frame);
+    auto* widget = dynamic_cast<eng::ui::ImageView*>(node);
+    auto* picture = dynamic_cast<eng::Sprite*>(node);
+    if (mode == 2 && (widget || picture)) {
+      if (widget)
+        widget->loadTexture(frame);
+      else
+        picture->setTexture(frame);
       out.frame = node;
     } else {
       auto sprite = eng::Sprite::create(frame);

@@ -8,6 +8,7 @@
 #include "common/common.h"
 #include "lib/Data.h"
 #include "lib/UiHelper.h"
+#include "engine/ui/ImageView.h"
 #include "lib/config.h"
 #include "tests/game/support/RuntimeWorld.h"
 
@@ -290,6 +291,12 @@ TEST(HeadIcons, FrameHeadAndCentredStars) {
   ASSERT_NE(withFrame.frame, nullptr);
   EXPECT_EQ(withFrame.frame->getScale(), 0.5);
   EXPECT_EQ(UiHelper::getHeroIconFrame(4), "res/resource/images/ui/common/hero_icon_frame_4.png");
+
+  // Mode 2 loads the frame into the image widget itself.
+  auto image = eng::ui::ImageView::create();
+  auto intoWidget = UiHelper::setHeroHeadIconFrame(image.get(), 101020, 7, 1, 1, 2);
+  EXPECT_EQ(intoWidget.frame, image.get());
+  EXPECT_EQ(image->getTextureName(), "res/resource/images/ui/common/hero_icon_frame_7.png");
 }
 
 TEST(HeadIcons, UnknownHeadShowsTheLockedFrame) {
