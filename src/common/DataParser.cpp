@@ -37,6 +37,14 @@ const Json* member(const Json& object, std::string_view key) {
   return it == object.end() ? nullptr : &*it;
 }
 
+// The record entries of a list; entries that are not records are skipped.
+std::vector<const Json*> recordsOf(const std::vector<const Json*>& entries) {
+  std::vector<const Json*> out;
+  for (const Json* e : entries)
+    if (e->is_object()) out.push_back(e);
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> toInt64(const Json& v) {
@@ -124,7 +132,7 @@ std::vector<const Json*> listField(const Json& object, std::string_view key) {
 
 std::map<int, DrawShopInfo> parseCardShop(const Json& reply) {
   std::map<int, DrawShopInfo> out;
-  for (const Json* e : listField(reply, "List")) {
+  for (const Json* e : recordsOf(listField(reply, "List"))) {
     auto type = intField(*e, "a");
     if (!type) {
       print("card shop entry without a shop type: " + e->dump());
@@ -148,7 +156,7 @@ TaskListInfo parseTask(const Json& reply) {
   info.Type = intField(reply, "Type");
   bool daily = info.Type == 2;
   auto add = [&](std::string_view key, bool complete) {
-    for (const Json* e : listField(reply, key)) {
+    for (const Json* e : recordsOf(listField(reply, key))) {
       TaskEntry t;
       if (auto id = intField(*e, "a")) t.row = CardInfo::getTaskInfo(*id, daily);
       t.Progress = int64Field(*e, "d");
@@ -165,7 +173,7 @@ SignInCalendar parseSignIn(const Json& reply) {
   SignInCalendar c;
   c.State = intField(reply, "c");
   c.Total = intField(reply, "a");
-  for (const Json* e : listField(reply, "b"))
+  for (const Json* e : recordsOf(listField(reply, "b")))
     c.Reward.push_back({intField(*e, "s"), intField(*e, "id"), intField(*e, "d"), intField(*e, "c"),
                         intField(*e, "v")});
   return c;
@@ -191,7 +199,7 @@ MysteryShopInfo parseShopInfo(const Json& reply) {
   info.RefreshCost = intField(reply, "Cost");
   info.remainTime = int64Field(reply, "TimeLast");
   info.tokenNum = intField(reply, "RTNum");
-  for (const Json* e : listField(reply, "List")) {
+  for (const Json* e : recordsOf(listField(reply, "List"))) {
     ShopGoods g;
     g.Id = intField(*e, "Id");
     g.ItemId = intField(*e, "a");
@@ -207,7 +215,7 @@ MysteryShopInfo parseShopInfo(const Json& reply) {
 
 std::vector<ChatMessage> parseChatsInfo(const Json& reply) {
   std::vector<ChatMessage> out;
-  for (const Json* e : listOf(reply)) {
+  for (const Json* e : recordsOf(listOf(reply))) {
     ChatMessage m;
     m.UId = int64Field(*e, "b");
     m.Name = textField(*e, "c");
@@ -235,14 +243,14 @@ FriendRecord parseFriendRecord(const Json& entry) {
 FriendListInfo parseFriendList(const Json& reply) {
   FriendListInfo info;
   info.MaxNum = intField(reply, "a");
-  for (const Json* e : listField(reply, "b")) info.FriendLst.push_back(parseFriendRecord(*e));
+  for (const Json* e : recordsOf(listField(reply, "b"))) info.FriendLst.push_back(parseFriendRecord(*e));
   return info;
 }
 
 FriendRequestInfo parseFriendRequest(const Json& reply) {
   FriendRequestInfo info;
   info.MaxNum = intField(reply, "a");
-  for (const Json* e : listField(reply, "c")) info.RequestLst.push_back(parseFriendRecord(*e));
+  for (const Json* e : recordsOf(listField(reply, "c"))) info.RequestLst.push_back(parseFriendRecord(*e));
   return info;
 }
 
@@ -250,11 +258,11 @@ FriendRecord parseFriendSearch(const Json& reply) { return parseFriendRecord(rep
 
 std::vector<ActivityInfo> parseActivity(const Json& reply) {
   std::vector<ActivityInfo> out;
-  for (const Json* e : listOf(reply)) {
+  for (const Json* e : recordsOf(listOf(reply))) {
     ActivityInfo a;
     a.Type = intField(*e, "t");
     a.Name = textField(*e, "n");
-    for (const Json* s : listField(*e, "d")) {
+    for (const Json* s : recordsOf(listField(*e, "d"))) {
       ActivityStep step;
       if (a.Type == Constant::ActivityType::ContinueSign) {
         step.Day = intField(*s, "d");
@@ -278,7 +286,7 @@ std::vector<ActivityInfo> parseActivity(const Json& reply) {
 
 std::vector<RewardItem> parseRewardIdNum(const Json& list) {
   std::vector<RewardItem> out;
-  for (const Json* e : listOf(list)) {
+  for (const Json* e : recordsOf(listOf(list))) {
     RewardItem r;
     r.Id = intField(*e, "Id");
     r.Num = intField(*e, "Num");

@@ -25,8 +25,6 @@ std::unique_ptr<PlayerMgr>& instance() {
   return mgr;
 }
 
-int kindOf(int id) { return Tools::getCardTypeById(static_cast<int64_t>(id)); }
-
 // The count of an ItemCountRecord: c when present, else Num.
 std::optional<int> countOf(const json& entry) {
   if (auto c = DataParser::intField(entry, "c")) return c;

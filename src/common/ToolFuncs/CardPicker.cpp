@@ -6,8 +6,11 @@
 #include "common/CardFactory.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/CardInfo.h"
+#include "common/Tools.h"
 
 namespace CardPicker {
+
+int cardTypeOf(int id) { return Tools::getCardTypeById(static_cast<int64_t>(id)); }
 
 namespace {
 int subTypeOf(const PackageItem& r) { return CardInfo::getCardSubType(cardIdOf(r)); }
@@ -52,7 +55,7 @@ std::vector<PackageItem*> pickEnchantMaterial(std::map<int, PackageItem>& packag
   for (PackageItem* r : valuesOf(package)) {
     if (r->count() <= 0) continue;
     int id = cardIdOf(*r);
-    int kind = Tools::getCardTypeById(static_cast<int64_t>(id));
+    int kind = cardTypeOf(id);
     bool stone = kind == Constant::CardType::Props && id >= 200200 && id < 200299;
     if (kind == Constant::CardType::Equip || subTypeOf(*r) == Constant::CardSubType::EquipPiece || stone)
       out.push_back(r);

@@ -11,7 +11,6 @@
 #include "common/HeroData.h"
 #include "common/PackageItem.h"
 #include "common/TalismanData.h"
-#include "common/Tools.h"
 #include "conf/Constant.h"
 
 namespace CardPicker {
@@ -20,6 +19,9 @@ inline int cardIdOf(const PackageItem& r) { return r.Id().value_or(0); }
 inline int cardIdOf(const HeroData& r) { return r.Id; }
 inline int cardIdOf(const TalismanData& r) { return r.Id.value_or(0); }
 inline int cardIdOf(const PieceCard& r) { return r.Id; }
+
+// The card type of an id by its range (Tools::getCardTypeById).
+int cardTypeOf(int id);
 
 // The records of a map, in key order.
 template <class K, class T>
@@ -36,7 +38,7 @@ std::vector<T*> pickupCardByType(const std::vector<T*>& records, int cardType) {
   if (cardType == Constant::CardType::All) return records;
   std::vector<T*> out;
   for (T* r : records)
-    if (Tools::getCardTypeById(static_cast<int64_t>(cardIdOf(*r))) == cardType) out.push_back(r);
+    if (cardTypeOf(cardIdOf(*r)) == cardType) out.push_back(r);
   return out;
 }
 
