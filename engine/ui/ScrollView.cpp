@@ -128,8 +128,9 @@ void ScrollView::dragBy(const Vec2& d) {
   setInnerContainerPosition(p);
 }
 
+// A new touch always starts afresh, so a press whose widget vanished mid-touch leaves nothing
+// stuck; when a child and the view itself both hear one touch, the later source is followed.
 void ScrollView::dragPress(Widget* source, const Vec2& world) {
-  if (pressed_) return;
   stopAutoScroll();
   pressed_ = true;
   dragging_ = false;

@@ -267,3 +267,22 @@ TEST_F(WidgetTouch, APageViewTurnsOnADragPastAFifthAndTellsOnce) {
   pages->setCurrentPageIndex(0);
   EXPECT_EQ(turned, 2) << "setting the page directly sends nothing";
 }
+
+TEST_F(WidgetTouch, ARowRemovedDuringItsOwnTouchLeavesTheListWorking) {
+  auto list = ListView::create();
+  list->setContentSize({300, 200});
+  for (int i = 0; i < 10; ++i) list->pushBackCustomItem(row("Row_" + std::to_string(i), 300, 50));
+  auto* doomed = list->getItem(0)->find<Button>("Row_Btn");
+  doomed->addTouchEventListener([&](Widget*, TouchEventType t) {
+    if (t == TouchEventType::Began) list->removeItem(0);
+  });
+  stage.scene->addChild(list);
+  Vec2 p = centre(*doomed);
+  stage.press(p);
+  stage.release(p);
+  EXPECT_EQ(list->getItemCount(), 9u);
+  double top = list->getInnerContainerPosition().y;
+  stage.drag({150, 50}, {150, 100});
+  EXPECT_DOUBLE_EQ(list->getInnerContainerPosition().y, top + 50) << "the next drag still scrolls";
+  EXPECT_EQ(stage.errors(), 0);
+}
