@@ -19,14 +19,14 @@ const conf::FighterStats* CardRow::fighter() const {
 }
 
 std::optional<int> CardRow::Id() const {
-  return std::visit(Overload{[](std::monostate) -> std::optional<int> { return std::nullopt; },
+  return std::visit(Overload{[](std::nullptr_t) -> std::optional<int> { return std::nullopt; },
                              [](const auto* row) -> std::optional<int> { return row->Id; }},
                     ref_);
 }
 
 std::optional<std::string> CardRow::Name() const {
   return std::visit(
-      Overload{[](std::monostate) -> std::optional<std::string> { return std::nullopt; },
+      Overload{[](std::nullptr_t) -> std::optional<std::string> { return std::nullopt; },
                [](const PieceCard* p) { return p->Name; },
                [](const auto* row) -> std::optional<std::string> { return row->Name; }},
       ref_);
@@ -39,7 +39,7 @@ std::optional<std::string> CardRow::ShortName() const {
 
 std::optional<std::string> CardRow::Des() const {
   return std::visit(
-      Overload{[](std::monostate) -> std::optional<std::string> { return std::nullopt; },
+      Overload{[](std::nullptr_t) -> std::optional<std::string> { return std::nullopt; },
                [](const conf::HeroStarRow*) -> std::optional<std::string> { return std::nullopt; },
                [](const conf::MonsterStarRow* m) { return m->Des; },
                [](const conf::EquipRecord* e) -> std::optional<std::string> { return e->Des; },
@@ -50,22 +50,26 @@ std::optional<std::string> CardRow::Des() const {
 }
 
 std::optional<int> CardRow::Color() const {
-  if (const auto* e = equip()) return e->Color;
-  if (const auto* t = prop()) return t->Color;
-  if (const auto* f = talisman()) return f->Color;
-  if (const auto* p = piece()) return p->Color;
-  return std::nullopt;
+  return std::visit(
+      Overload{[](std::nullptr_t) -> std::optional<int> { return std::nullopt; },
+               [](const conf::HeroStarRow*) -> std::optional<int> { return std::nullopt; },
+               [](const conf::MonsterStarRow*) -> std::optional<int> { return std::nullopt; },
+               [](const auto* row) -> std::optional<int> { return row->Color; }},
+      ref_);
 }
 
 std::optional<int> CardRow::Gold() const {
-  if (const auto* e = equip()) return e->Gold;
-  if (const auto* t = prop()) return t->Gold;
-  if (const auto* p = piece()) return p->Gold;
-  return std::nullopt;
+  return std::visit(
+      Overload{[](std::nullptr_t) -> std::optional<int> { return std::nullopt; },
+               [](const conf::EquipRecord* e) -> std::optional<int> { return e->Gold; },
+               [](const conf::ToolRow* t) { return t->Gold; },
+               [](const PieceCard* p) { return p->Gold; },
+               [](const auto*) -> std::optional<int> { return std::nullopt; }},
+      ref_);
 }
 
 CardConfig CardRow::copy() const {
-  return std::visit(Overload{[](std::monostate) { return CardConfig(); },
+  return std::visit(Overload{[](std::nullptr_t) { return CardConfig(); },
                              [](const auto* row) { return CardConfig(CardConfig::Row(*row)); }},
                     ref_);
 }

@@ -3,6 +3,7 @@
 // is the caller's own copy. An empty row stands for an id or star the catalogue lacks.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,14 +20,15 @@ class CardConfig;
 
 class CardRow {
  public:
-  using Ref = std::variant<std::monostate, const conf::HeroStarRow*, const conf::MonsterStarRow*,
+  // nullptr: an empty row.
+  using Ref = std::variant<std::nullptr_t, const conf::HeroStarRow*, const conf::MonsterStarRow*,
                            const conf::EquipRecord*, const conf::ToolRow*, const conf::FaBaoRow*,
                            const PieceCard*>;
 
   CardRow() = default;
   CardRow(Ref ref) : ref_(ref) {}
 
-  bool empty() const { return std::holds_alternative<std::monostate>(ref_); }
+  bool empty() const { return std::holds_alternative<std::nullptr_t>(ref_); }
   const conf::HeroStarRow* hero() const { return get<const conf::HeroStarRow*>(); }
   const conf::MonsterStarRow* monster() const { return get<const conf::MonsterStarRow*>(); }
   // The attribute fields of a hero or monster row.
@@ -52,7 +54,7 @@ class CardRow {
     const T* p = std::get_if<T>(&ref_);
     return p ? *p : nullptr;
   }
-  Ref ref_;
+  Ref ref_ = nullptr;
 };
 
 class CardConfig {
