@@ -1,0 +1,55 @@
+// Effect clips of attacks: the attack clip of an attacker (a projectile or a clip shown at the
+// target), its start and end points, and the hit clip placed on a struck target.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "engine/node/Node.h"
+#include "scene/battle/BattleUnit.h"
+
+namespace BattleFieldAttackMovie {
+
+struct State {
+  eng::Ptr<eng::Node> mLayer;
+  BattleHeroListPtr HeroList;
+  std::shared_ptr<BattleGrid> PointXY = std::make_shared<BattleGrid>();
+  int heroDiffSize = 80, beforeAfterSpace = 150;
+};
+State& state();
+
+void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList,
+             const BattleSetupTable& setup);
+
+struct Clip {
+  eng::Ptr<eng::Node> node;
+  int marker = 0;  // 2 for a skeleton clip
+};
+// kind 2: the hit clip of the attacker's skill; any other kind: its attack clip. variant: for an
+// attack clip 2 is the "_2" stage; for a hit clip the variant number. Nothing without a clip.
+std::optional<Clip> createAttactMovie(int side, int index, int skill, int kind, int targetSide,
+                                      int targetIndex, std::optional<int> variant = std::nullopt);
+
+eng::Vec2 newMovie_start_site(int side, int index, int skill, double x, double y, double w,
+                              double h, double cw, double ch);
+
+struct EndRecord {
+  std::optional<int> x, y;  // absent for a target-only record
+  BattleUnit* selectPro = nullptr;
+  int live_val = 0;  // target side
+  int live_key = 0;  // target index
+};
+struct EndPoints {
+  std::map<int, EndRecord> records;  // by target index
+  int last = 0;
+};
+// End points of skill's clip over its current targets; nothing when the attacker is dead or
+// there is no target or clip.
+std::optional<EndPoints> AttactSize(int side, int index, int skill,
+                                    std::optional<int> subIndex = std::nullopt);
+
+// Makes and places the attacker's hit clip on the target.
+void createSufferMovie(int attackerSide, int attackerIndex, int targetSide, int targetIndex,
+                       int skill, std::optional<int> variant = std::nullopt);
+
+}  // namespace BattleFieldAttackMovie

@@ -1,0 +1,124 @@
+// The end of a wave: the field frozen and, after a won wave with more to come, the walk into the
+// next one; the end request and the stage result window follow with the battle's results.
+#include "scene/battle/BattleFieldHttp.h"
+
+#include "common/DelayCall.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "scene/BattleFieldScene.h"
+#include "scene/battle/BattleFieldAttackHelper.h"
+#include "scene/battle/BattleFieldHelper.h"
+#include "scene/battle/BattleWidgets.h"
+
+namespace BattleFieldHttp {
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList,
+             const BattleSetupTable& setup) {
+  State& s = state();
+  s.HeroList = heroList;
+  s.mLayer = layer;
+  s.ctorTable = setup.ctorTable;
+  s.oldHeroList = setup.oldHeroList;
+  s.uiLayer = setup.uiLayer;
+  s.autoAttack = setup.autoAttack;
+  s.status.reset();
+  s.gameEnd = setup.gameEnd;
+  s.resultsStarted = 0;
+}
+
+void setGameEnd(int value) { state().gameEnd = value; }
+
+void setAuto(int flag) { state().autoAttack = flag; }
+
+void createGameResult() {
+  State& s = state();
+  s.resultsStarted += 1;
+  if (!s.HeroList) return;
+  const bool lastWave = s.ctorTable && s.ctorTable->step >= s.ctorTable->all_step;
+  for (int side = 1; side <= 2; ++side)
+    for (int i = 1; i <= s.HeroList->count(side); ++i) {
+      BattleUnit* u = s.HeroList->at(side, i);
+      if (u->pause == 1) {
+        if (u->skeleton) u->skeleton->resume();
+        u->pause = 0;
+      }
+      if (u->skeleton && u->skeleton_walk_action) u->skeleton->stopAction(u->skeleton_walk_action.get());
+      if (u->blood > 0 && u->sboss_icon && u->skeleton_walk_action_icon)
+        u->sboss_icon->stopAction(u->skeleton_walk_action_icon.get());
+      if (u->layerColor) BattleFieldAttackHelper::removeBigSkeleton(*u);
+      if (u->blood <= 0 || !u->skeleton) continue;
+      BattleFieldAttackHelper::stopDoneMovie(*u);
+      u->skeleton->setAnimation(0, "stand", true);
+      if (lastWave) {
+        u->skeleton->setMix("stand", "win", 0.2);
+        u->skeleton->addAnimation(0, "win", true);
+        if (u->skillStatus.count(15)) u->skeleton->addAnimation(0, "stand", true);
+      }
+    }
+}
+
+void createChestFind() {
+  State& s = state();
+  if (!s.HeroList) return;
+  for (const auto& enemy : s.HeroList->side(2))
+    for (size_t k = 0; k < enemy->ChestDown.size(); ++k)
+      if (enemy->ChestDown[k])
+        BattleFieldHelper::GoodCollectTouchEvent(*enemy, s.mLayer.get(), enemy->ChestDown[k]->Id,
+                                                 static_cast<int>(k) + 1);
+}
+
+void goNextScene() {
+  State& s = state();
+  if (!s.HeroList || !s.ctorTable) return;
+  if (s.status == 0) return;
+  s.status = 0;
+  if (eng::Node* go = BattleWidgets::findOptional(s.uiLayer.get(), "Button_middle_go")) {
+    go->stopAllActions();
+    go->runAction(eng::FadeOut::create(1));
+  }
+  BattleUnit* leader = nullptr;
+  for (const auto& u : s.HeroList->side(1))
+    if (u->blood > 0 && u->skeleton && u->skeleton->getPositionX() < 1136 &&
+        (!leader || u->skeleton->getPositionX() < leader->skeleton->getPositionX()))
+      leader = u.get();
+  double leaderTime = 0;
+  for (int i = 1; i <= s.HeroList->count(1); ++i) {
+    BattleUnit* u = s.HeroList->at(1, i);
+    if (u->blood <= 0 || !u->skeleton) continue;
+    u->blood = std::min(u->blood + u->LifeRegs, u->Lives);
+    BattleFieldHelper::showAttackValue(2, u->LifeRegs, *u, 0.7);
+    BattleWidgets::setPercent(BattleFieldAttackHelper::hudWidget("ProgressBar_fine", i),
+                              u->Lives > 0 ? u->blood * 100.0 / u->Lives : 0);
+    u->gas = std::min<int64_t>(u->gas + u->PowerRegs, 1000);
+    BattleWidgets::setPercent(BattleFieldAttackHelper::hudWidget("ProgressBar_gas", i), u->gas / 10.0);
+    u->skeleton->addAnimation(3, "walk", true);
+    if (u->skeleton_walk_action) u->skeleton->stopAction(u->skeleton_walk_action.get());
+    double x = u == leader ? 1136 : 1336;
+    double seconds = (x - u->skeleton->getPositionX()) * 0.0065 / 2;
+    u->skeleton->runAction(eng::MoveTo::create(std::max(seconds, 0.0), {x, u->skeleton->getPositionY()}));
+    if (u == leader) leaderTime = std::max(seconds, 0.0);
+  }
+  BattleCtorTablePtr table = s.ctorTable;
+  auto own = std::make_shared<std::vector<BattleUnitPtr>>(s.HeroList->side(1));
+  auto lists = s.oldHeroList;
+  int autoFlag = s.autoAttack;
+  DelayCall::after(s.mLayer.get(), leaderTime, [table, own, lists, autoFlag] {
+    table->step += 1;
+    table->autoAttack = autoFlag;
+    BattleFieldScene::new_(table, *own, lists);
+  });
+  createChestFind();
+}
+
+void requestHttp() {
+  eng::log::info("battle: the end request goes out with the battle's results");
+}
+
+void createResultWindow(const nlohmann::json&) {}
+
+}  // namespace BattleFieldHttp

@@ -1,0 +1,38 @@
+// The end of a wave: the field frozen, the walk to the next wave, the chests left collected,
+// the end-of-battle request and the stage kinds' result window.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/node/Node.h"
+#include "scene/battle/BattleUnit.h"
+
+namespace BattleFieldHttp {
+
+struct State {
+  BattleHeroListPtr HeroList;
+  eng::Ptr<eng::Node> mLayer, uiLayer;
+  BattleCtorTablePtr ctorTable;
+  std::shared_ptr<const BattleHeroLists> oldHeroList;
+  int autoAttack = 0;
+  std::optional<int> status;  // 0 once the walk to the next wave began
+  int gameEnd = 0;
+  int resultsStarted = 0;     // createGameResult calls this wave
+};
+State& state();
+
+void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList,
+             const BattleSetupTable& setup);
+void setGameEnd(int value);
+void setAuto(int flag);
+
+// The wave has been decided: the field is frozen (every unit stands; "win" on the last wave).
+void createGameResult();
+// The walk to the next wave, at most once per wave.
+void goNextScene();
+// Collects every chest still lying on the field.
+void createChestFind();
+void requestHttp();
+void createResultWindow(const nlohmann::json& reply);
+
+}  // namespace BattleFieldHttp

@@ -1,0 +1,114 @@
+// Whole waves from a stage start table: heroes with their skill rotations and big attacks
+// against a wave of monsters, once won and once lost; the same seed gives the same fight.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "conf/hero.h"
+#include "conf/monster.h"
+#include "lib/Data.h"
+#include "scene/battle/BattleFieldAttackHelper.h"
+#include "scene/battle/BattleFieldSeams.h"
+#include "tests/game/battle/BattleWorld.h"
+
+namespace {
+
+using battletest::BattleWorld;
+
+// Five playable heroes, front row first.
+std::vector<BattleHeroPro> heroes(int lv) {
+  std::vector<BattleHeroPro> out;
+  for (const auto& [id, rows] : conf::hero::all()) {
+    if (rows[0].HOpen != 1 || out.size() == 5) continue;
+    BattleFieldSeams::UnitDescription d;
+    d.Id = id;
+    d.Star = 3;
+    d.Lv = lv;
+    d.TotalClass = 4;
+    d.SkillLv = std::array<int, 3>{lv, lv, lv};
+    out.push_back(BattleFieldSeams::getAllPro(d));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const BattleHeroPro& a, const BattleHeroPro& b) { return a.HPosition < b.HPosition; });
+  return out;
+}
+
+// A wave of five monsters at a level, front row first, as [Id, Lv, Star, TotalClass].
+nlohmann::json wave(int lv) {
+  std::vector<std::pair<int, int>> byRow;
+  for (const auto& [id, rows] : conf::monster::all()) {
+    if (id >= 180000 || byRow.size() == 5) continue;
+    byRow.push_back({rows[0].HPosition, id});
+  }
+  std::stable_sort(byRow.begin(), byRow.end());
+  nlohmann::json w = nlohmann::json::array();
+  for (auto [row, id] : byRow) w.push_back({id, lv, 1, 1});
+  return w;
+}
+
+struct Outcome {
+  int gameEnd = 0;
+  double seconds = 0;
+  std::vector<int64_t> blood;
+  std::set<std::string> ownAttacks;
+  int64_t silver = 0;
+};
+
+Outcome fight(int heroLv, int monsterLv, uint64_t seed) {
+  BattleWorld world(seed);
+  auto t = world.table(BattleType::Raid);
+  t->autoAttack = 1;
+  t->m_PointsData->ClearanceStar = 3;
+  Data::EPlayHeroList = nlohmann::json::array({wave(monsterLv), wave(monsterLv), wave(monsterLv)});
+  Data::GoPointsList = {{"Type", 1}, {"Things", nlohmann::json::array()},
+                        {"Gold1", {{"1", 20}, {"2", 20}, {"3", 20}, {"4", 20}, {"5", 20}}}};
+  auto lists = std::make_shared<BattleHeroLists>();
+  lists->own = heroes(heroLv);
+  world.startWith(t, lists);
+  Outcome out;
+  world.runUntil(
+      [&] {
+        if (world.list().count(1) == 5)
+          for (int i = 1; i <= 5; ++i)
+            if (world.own(i).movieStatus.rfind("attack", 0) == 0) out.ownAttacks.insert(world.own(i).movieStatus);
+        return BattleFieldScene::battle().gameEnd != 0;
+      },
+      95);
+  out.gameEnd = BattleFieldScene::battle().gameEnd;
+  out.seconds = world.now();
+  for (int side = 1; side <= 2; ++side)
+    for (const auto& u : world.list().side(side)) out.blood.push_back(u->blood);
+  out.silver = BattleFieldScene::battle().m_Gold;
+  return out;
+}
+
+// Heroes at level 10 against monsters at 20 win in about 40 s; at level 6 against 25 they lose
+// in about as long: long enough for energy to fill.
+TEST(BattleFight, HeroesWinTheWaveWithAttacksSkillsAndBigAttacks) {
+  Outcome o = fight(10, 20, 11);
+  EXPECT_EQ(o.gameEnd, 1);
+  EXPECT_LT(o.seconds, 90);
+  EXPECT_TRUE(o.ownAttacks.count("attack"));
+  EXPECT_TRUE(o.ownAttacks.count("attack2") || o.ownAttacks.count("attack3"));
+  EXPECT_TRUE(o.ownAttacks.count("attack1"));
+  // Every enemy fell and dropped its 20 silver.
+  EXPECT_EQ(o.silver, 100);
+}
+
+TEST(BattleFight, WeakerHeroesLoseTheWaveAfterTheirOwnBigAttacks) {
+  Outcome o = fight(6, 25, 11);
+  EXPECT_EQ(o.gameEnd, 2);
+  EXPECT_LT(o.seconds, 90);
+  EXPECT_TRUE(o.ownAttacks.count("attack1"));
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(o.blood[k], 0);
+}
+
+TEST(BattleFight, TheSameSeedGivesTheSameFight) {
+  Outcome a = fight(10, 20, 5), b = fight(10, 20, 5);
+  EXPECT_EQ(a.gameEnd, b.gameEnd);
+  EXPECT_DOUBLE_EQ(a.seconds, b.seconds);
+  EXPECT_EQ(a.blood, b.blood);
+}
+
+}  // namespace
