@@ -7,6 +7,7 @@
 #include "common/ToolFuncs/UIHelper.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Text.h"
 #include "tests/game/support/RuntimeWorld.h"
 
 namespace {
@@ -204,6 +205,18 @@ TEST_F(Layout, SettingATextAppendsALineBreakAndFitsTheHeight) {
   UIHelper::setStrAndAdjustHeight(l.get(), "ab\ncd");
   EXPECT_EQ(l->getString(), "ab\ncd");
   EXPECT_DOUBLE_EQ(l->getContentSize().height, 52);
+}
+
+TEST_F(Layout, TextWidgetsTakeTheFittedHeightInTheirBox) {
+  auto text = eng::ui::Text::create("", eng::Label::kDefaultFont, 20);
+  text->setTextAreaSize({200, 10});
+  text->setString("天地玄黄宇宙洪荒日月盈昃\nabcdefghijkl");
+  UIHelper::adjustLabelHeight(text.get());
+  EXPECT_EQ(text->getContentSize(), eng::Size(200, 78));
+  UIHelper::setStrAndAdjustHeight(text.get(), "abc");
+  EXPECT_EQ(text->getString(), "abc\n");
+  EXPECT_DOUBLE_EQ(text->getContentSize().height, 26);
+  EXPECT_EQ(text->getContentSize().width, 200);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(Popups, ConfirmRunsOnceAfterTheDialogHasGoneEvenWhenTappedTwice) {
 
 TEST_F(Popups, CancelOnlyCloses) {
   int runs = 0;
-  UIHelper::showConfirmAlert(std::string("放弃？"), [&] { ++runs; });
+  UIHelper::showConfirmAlert("放弃？", [&] { ++runs; });
   world.runFor(0.3);
   world.tapOn(widget(only<ConfirmAlert>()->m_widget.get(), "Cancel_Btn"));
   world.runFor(0.4);
