@@ -1,0 +1,98 @@
+// The client run of the end-to-end tests.
+#include "tests/e2e/login/ClientRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/CardFactory.h"
+#include "common/GameMgr.h"
+#include "common/PlayerMgr.h"
+#include "common/ToolFuncs/AudioMgr.h"
+#include "lib/Data.h"
+#include "lib/config.h"
+#include "lib/gameMain.h"
+#include "scene/LoadingScene.h"
+#include "scene/LoginScene.h"
+#include "socket/socketInit.h"
+#include "tests/game/support/Probes.h"
+
+namespace e2e {
+
+void writeClientSettings(const Installation& inst, int port, const std::string& key) {
+  std::filesystem::create_directories(inst.configHome + "/mythcards");
+  std::ofstream out(inst.configHome + "/mythcards/client.json");
+  out << nlohmann::json{{"ServerHost", "127.0.0.1"}, {"ServerPort", port}, {"HttpKey", key}}.dump();
+}
+
+void resetClientTables() {
+  socketInit::destroyInstance();
+  GameMgr::destroyInstance();
+  PlayerMgr::destroyInstance();
+  CardFactory::destroyInstance();
+  Data::destroyInstance();
+  Data::ServerId = 1;
+  Data::Version.clear();
+  Data::Device = "PC";
+  Data::Mac.clear();
+  Data::status = Data::kStatusEntry;
+  Data::MaxAllIns = 8;
+  Data::mScene = nullptr;
+  AudioMgr::reset();
+  config::STATUS_CHANGE = config::kModeLive;
+  config::MODE_CHANGE = 1;
+}
+
+ClientRun::ClientRun(const Installation& inst) {
+  resetClientTables();
+  setenv("XDG_CONFIG_HOME", inst.configHome.c_str(), 1);
+  std::filesystem::create_directories(inst.dataFolder);
+  auto backend = std::make_unique<eng::HeadlessBackend>();
+  frames_ = backend.get();
+  runner_ = std::make_unique<eng::HeadlessRunner>(eng::HeadlessRunner::kDefaultStep, std::move(backend));
+  auto& files = director().fileUtils();
+  files.setDefaultResourceRootPath(GAME_ROOT_DIR);
+  files.setWritablePath(inst.dataFolder);
+  gameMain(director());
+}
+
+ClientRun::~ClientRun() {
+  gameShutdown();
+  resetClientTables();
+  runner_.reset();
+}
+
+bool ClientRun::until(const std::function<bool()>& pred, double seconds) {
+  return runner_->runUntil(pred, static_cast<int>(seconds * 60) + 1);
+}
+
+void ClientRun::tap(eng::ui::Widget* widget) {
+  if (!widget) return;
+  eng::Rect box = widget->getWorldBoundingBox();
+  eng::Vec2 at{box.midX(), box.midY()};
+  director().queueTouch(eng::TouchPhase::Began, 1, at);
+  director().queueTouch(eng::TouchPhase::Ended, 1, at);
+  runner_->step();
+}
+
+bool ClientRun::screenshot(const std::string& name) {
+  std::filesystem::create_directories(E2E_OUTPUT_DIR);
+  return frames_->savePng(std::string(E2E_OUTPUT_DIR) + "/" + name + ".png");
+}
+
+eng::ui::Widget* ClientRun::loginWidget(const std::string& name) {
+  return LoginScene::widget() ? LoginScene::widget()->findOptional(name) : nullptr;
+}
+
+eng::ui::LoadingBar* ClientRun::loadingBar() {
+  auto loading = gametest::childrenOf<LoadingScene>(Data::mScene.get());
+  if (loading.empty()) return nullptr;
+  return loading.front()->loadingLayer()->m_widget->findOptional<eng::ui::LoadingBar>("Loading_Pgr_Bar");
+}
+
+std::string ClientRun::runningSceneName() {
+  auto* s = director().getRunningScene();
+  return s ? s->getName() : "";
+}
+
+}  // namespace e2e
