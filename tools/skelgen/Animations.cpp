@@ -177,4 +177,14 @@ json unitAnimations(double s) {
 
 json walkOnly(double s) { return json{{"walk", walk(s)}}; }
 
+json recruitIdle(double s) {
+  return json{{"animation", Anim(s)
+                                .rotate("arm_front", {{0, 10}, {1.0, 35}, {2.0, 10}})
+                                .rotate("arm_back", {{0, -10}, {1.0, -30}, {2.0, -10}})
+                                .rotate("head", {{0, 0}, {1.0, 6}, {2.0, 0}})
+                                .translate("hip", {{0, 0, 0}, {1.0, 0, 4}, {2.0, 0, 0}})
+                                .keyAll()
+                                .done()}};
+}
+
 }  // namespace skelgen

@@ -13,5 +13,7 @@ nlohmann::json unitAnimations(double size);
 nlohmann::json unitEvents();
 
 nlohmann::json walkOnly(double size);
+// The recruit screen's figures: one looping sway named "animation".
+nlohmann::json recruitIdle(double size);
 
 }  // namespace skelgen

@@ -1,5 +1,6 @@
 // skelgen <res folder>: writes the generated skeleton folders (skeleton.json, skeleton.atlas and
-// skeleton.png): the waiting figure "index/loading" and the sample unit "battle/act/101020".
+// skeleton.png): the waiting figure "index/loading", the sample unit "battle/act/101020" and the
+// recruit screen's two figures under "resource/images/ui/DrawCard/".
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
         1, {196, 52, 52, 255}, {170, 44, 44, 255}, {60, 64, 92, 255}, "101020"};
     writeFolder(res / "battle" / "act" / "101020", hero, skelgen::unitAnimations(hero.size),
                 skelgen::unitEvents());
+    // The recruit screen's two figures, one in blue and one in red.
+    skelgen::FigureLook blue{1.3, {60, 110, 210, 255}, {50, 90, 180, 255}, {40, 50, 90, 255}, ""};
+    skelgen::FigureLook red{1.3, {210, 60, 70, 255}, {180, 50, 60, 255}, {90, 40, 50, 255}, ""};
+    fs::path drawCard = res / "resource" / "images" / "ui" / "DrawCard";
+    writeFolder(drawCard / "blue_girl", blue, skelgen::recruitIdle(blue.size), json::array());
+    writeFolder(drawCard / "red_girl", red, skelgen::recruitIdle(red.size), json::array());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skelgen: %s\n", e.what());
     return 1;

@@ -101,3 +101,20 @@ TEST_F(Generated, WaitingFigureWalks) {
   EXPECT_GE(loops, 2);
   EXPECT_EQ(sk->getCurrentAnimation(0), "walk");
 }
+
+TEST_F(Generated, RecruitFiguresLoopTheirOneAnimation) {
+  for (const char* girl : {"blue_girl", "red_girl"}) {
+    std::string folder = kRes + "resource/images/ui/DrawCard/" + girl;
+    auto sk = SkeletonNode::createFromFolder(folder);
+    expectDrawable(*sk, folder + "/");
+    ASSERT_TRUE(sk->hasAnimation("animation")) << girl;
+    scene->addChild(sk);
+    int completes = 0;
+    sk->setListener([&](const SkeletonEvent& e) { completes += e.type == SkeletonEvent::Type::Complete; });
+    sk->setAnimation(0, "animation", true);
+    r.runFor(4.1);  // two loops of 2 s
+    EXPECT_EQ(completes, 2) << girl;
+    EXPECT_EQ(sk->getCurrentAnimation(0), "animation");
+    sk->removeFromParent();
+  }
+}
