@@ -75,7 +75,7 @@ class ServerTimeline : public ::testing::Test {
   }
 
   socketInit& client() { return socketInit::getInstance(); }
-  size_t retryLayers() { return gametest::childrenOf<RetryLayer>(world.scene()).size(); }
+  size_t retryLayers() { return gametest::childrenOf<RetryLayer>(Data::mScene.get()).size(); }
 
   // The login road as the scenes walk it: 1, then 3 with its reply stored.
   void login() {
@@ -159,7 +159,7 @@ TEST_F(ServerTimeline, ServerRefusalIsAToastAndTheQueueMovesOn) {
   socketInit::new_({{"c", Command::RefreshPlayer}, {"p", json::object()}}, [&](const json&) { refreshed = true; });
   world.step();
   EXPECT_FALSE(bought);
-  EXPECT_EQ(gametest::toastTexts(world.scene()), (std::vector<std::string>{"价格已更新，请重新购买"}));
+  EXPECT_EQ(gametest::toastTexts(Data::mScene.get()), (std::vector<std::string>{"价格已更新，请重新购买"}));
   world.step();
   EXPECT_TRUE(refreshed);
 }
