@@ -45,7 +45,7 @@ Bytes encodePng(const Image& img) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(img.width()),
                static_cast<png_uint_32>(img.height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 9);
+  png_set_compression_level(png, 6);
   png_write_info(png, info);
   const auto& px = img.bytes();
   for (int y = 0; y < img.height(); ++y)

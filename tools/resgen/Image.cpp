@@ -51,7 +51,14 @@ void Image::blend(int x, int y, Rgba c, double coverage) {
 
 void Image::fillRect(int x, int y, int w, int h, Rgba c) {
   for (int j = std::max(y, 0); j < std::min(y + h, h_); ++j)
-    for (int i = std::max(x, 0); i < std::min(x + w, w_); ++i) blend(i, j, c);
+    for (int i = std::max(x, 0); i < std::min(x + w, w_); ++i) {
+      if (c.a == 255) {
+        uint8_t* p = &px_[(static_cast<size_t>(j) * w_ + i) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+      } else {
+        blend(i, j, c);
+      }
+    }
 }
 
 void Image::verticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom) {
@@ -78,6 +85,12 @@ void Image::coverShape(double x0, double y0, double x1, double y1, Rgba c, Insid
       j1 = std::min(h_, static_cast<int>(std::ceil(y1)));
   for (int j = j0; j < j1; ++j)
     for (int i = i0; i < i1; ++i) {
+      // A pixel whose corners are all inside is covered whole (the shapes have no holes that
+      // small); only edge pixels are sampled.
+      if (inside(i, j) && inside(i + 1, j) && inside(i, j + 1) && inside(i + 1, j + 1)) {
+        blend(i, j, c);
+        continue;
+      }
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx)
@@ -105,21 +118,37 @@ void Image::fillOutsideCircle(double cx, double cy, double r, Rgba c) {
              [&](double px, double py) { return std::hypot(px - cx, py - cy) > r; });
 }
 
+// Even-odd fill by scanlines: four sample rows per pixel row, four sample columns per pixel.
 void Image::fillPolygon(const std::vector<std::pair<double, double>>& pts, Rgba c) {
   if (pts.size() < 3) return;
-  double x0 = pts[0].first, x1 = x0, y0 = pts[0].second, y1 = y0;
-  for (auto& [px, py] : pts) {
-    x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
-  }
-  coverShape(x0, y0, x1, y1, c, [&](double px, double py) {
-    bool in = false;
-    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-      auto [xi, yi] = pts[i];
-      auto [xj, yj] = pts[j];
-      if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+  double y0 = pts[0].second, y1 = y0;
+  for (auto& p : pts) y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
+  int j0 = std::max(0, static_cast<int>(std::floor(y0))),
+      j1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+  std::vector<int> hits(static_cast<size_t>(w_));
+  std::vector<double> xs;
+  for (int j = j0; j < j1; ++j) {
+    std::fill(hits.begin(), hits.end(), 0);
+    for (int sy = 0; sy < 4; ++sy) {
+      double y = j + (sy + 0.5) / 4;
+      xs.clear();
+      for (size_t a = 0, b = pts.size() - 1; a < pts.size(); b = a++) {
+        auto [xa, ya] = pts[a];
+        auto [xb, yb] = pts[b];
+        if ((ya > y) != (yb > y)) xs.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
+      }
+      std::sort(xs.begin(), xs.end());
+      for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+        // Sample columns i + (sx + 0.5) / 4 inside [xs[k], xs[k + 1]).
+        int first = static_cast<int>(std::ceil(xs[k] * 4 - 0.5)),
+            last = static_cast<int>(std::ceil(xs[k + 1] * 4 - 0.5));
+        for (int sample = std::max(first, 0); sample < std::min(last, w_ * 4); ++sample)
+          ++hits[static_cast<size_t>(sample / 4)];
+      }
     }
-    return in;
-  });
+    for (int i = 0; i < w_; ++i)
+      if (hits[static_cast<size_t>(i)]) blend(i, j, c, hits[static_cast<size_t>(i)] / 16.0);
+  }
 }
 
 void Image::draw(const Image& src, int x, int y) {
