@@ -3,10 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/CardFactory.h"
 #include "common/PlayerMgr.h"
@@ -30,7 +29,12 @@ void setUpPlayer() {
   for (int id : kOwn) {
     json worn = json::object();
     for (int slot = 1; slot <= 6; ++slot) worn[std::to_string(slot)] = {{"L", slot % 3}, {"E", 0}};
-    heroes.push_back({{"Id", id}, {"b", 4}, {"d", 60}, {"g", 5}, {"i", 1}, {"e", {{"1", 20}, {"2", 15}, {"3", 10}}},
+    heroes.push_back({{"Id", id},
+                      {"b", 4},
+                      {"d", 60},
+                      {"g", 5},
+                      {"i", 1},
+                      {"e", {{"1", 20}, {"2", 15}, {"3", 10}}},
                       {"f", worn}});
   }
   player.setHeroList(heroes);
@@ -65,7 +69,8 @@ void BM_Sort200Heroes(benchmark::State& state) {
   std::vector<int> ids;
   for (const auto& [id, rows] : conf::hero::all()) ids.push_back(id);
   for (int i = 0; i < 200; ++i) {
-    HeroData h = HeroData::fromRow(*conf::hero::row(ids[static_cast<std::size_t>(i) % ids.size()], 1));
+    HeroData h =
+        HeroData::fromRow(*conf::hero::row(ids[static_cast<std::size_t>(i) % ids.size()], 1));
     h.Lv = 40 + static_cast<int>(rng() % 5);  // few distinct values: many ties
     h.Star = 1 + static_cast<int>(rng() % 5);
     h.TotalClass = 1 + static_cast<int>(rng() % 3);

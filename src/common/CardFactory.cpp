@@ -73,11 +73,14 @@ CardRow CardFactory::getCardRawInfo(int id, int star) {
   return CardRow(std::get<const conf::ToolRow*>(e));
 }
 
-CardConfig CardFactory::getCardInfoById(int id, int star) { return getCardRawInfo(id, star).copy(); }
+CardConfig CardFactory::getCardInfoById(int id, int star) {
+  return getCardRawInfo(id, star).copy();
+}
 
 const PieceCard& CardFactory::getPieceInfo(int pieceId) {
   auto it = m_pieceConfig.find(pieceId);
-  if (it == m_pieceConfig.end()) it = m_pieceConfig.emplace(pieceId, PieceCard::new_(pieceId)).first;
+  if (it == m_pieceConfig.end())
+    it = m_pieceConfig.emplace(pieceId, PieceCard::new_(pieceId)).first;
   return it->second;
 }
 
@@ -98,14 +101,17 @@ std::string CardFactory::getCardName(int id) {
 
 std::string CardFactory::getCardDesc(int id) {
   switch (kindOf(id)) {
-    case Constant::CardType::Piece: return getPieceInfo(id).Des.value_or("");
+    case Constant::CardType::Piece:
+      return getPieceInfo(id).Des.value_or("");
     case Constant::CardType::Hero: {
       if (!m_heroEquip) return "";
       auto it = m_heroEquip->find(id);
       return it == m_heroEquip->end() ? "" : it->second.Des;
     }
-    case Constant::CardType::Monster: return "";
-    default: return getCardRawInfo(id).Des().value_or("");
+    case Constant::CardType::Monster:
+      return "";
+    default:
+      return getCardRawInfo(id).Des().value_or("");
   }
 }
 
@@ -134,7 +140,8 @@ std::vector<PieceCard> CardFactory::getAllTalismanPiece() {
   std::vector<PieceCard> out;
   for (const auto& t : getAllTalisman())
     for (int k = 1; k <= 4; ++k) out.push_back(getPieceInfo(t.Id * 10 + k));
-  std::sort(out.begin(), out.end(), [](const PieceCard& a, const PieceCard& b) { return a.Id < b.Id; });
+  std::sort(out.begin(), out.end(),
+            [](const PieceCard& a, const PieceCard& b) { return a.Id < b.Id; });
   return out;
 }
 

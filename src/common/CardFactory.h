@@ -17,9 +17,9 @@ class CardFactory {
  public:
   // What the catalogue holds for an id: its own copy of the hero star rows, or the table's own
   // monster star rows, equipment record, prop record or talisman colour rows.
-  using Entry = std::variant<std::vector<conf::HeroStarRow>, const std::vector<conf::MonsterStarRow>*,
-                             const conf::EquipRecord*, const conf::ToolRow*,
-                             const std::vector<conf::FaBaoRow>*>;
+  using Entry = std::variant<std::vector<conf::HeroStarRow>,
+                             const std::vector<conf::MonsterStarRow>*, const conf::EquipRecord*,
+                             const conf::ToolRow*, const std::vector<conf::FaBaoRow>*>;
   using Map = std::map<int, Entry>;
 
   static CardFactory& getInstance();

@@ -27,7 +27,9 @@ conf::EnchantStep getEnchantInfo(int enchantLv, int color) {
   return conf::EnchantStep{-1, -1};
 }
 
-const std::map<int, std::vector<conf::HeroBondRow>>& readRelationConfig() { return conf::HeroR::all(); }
+const std::map<int, std::vector<conf::HeroBondRow>>& readRelationConfig() {
+  return conf::HeroR::all();
+}
 
 std::vector<RelationInfo> getRelationInfo(int heroId, int realClass) {
   std::vector<RelationInfo> out;
@@ -50,7 +52,8 @@ std::optional<ItemDetailInfo> getItemDetailInfo(int itemId) {
     if (const auto* text = Document::SpecailDropWayDes.find(code))
       info.special.emplace_back(*text);
     else
-      print("item " + std::to_string(itemId) + " names an unknown special source " + std::to_string(code));
+      print("item " + std::to_string(itemId) + " names an unknown special source " +
+            std::to_string(code));
   }
   return info;
 }
@@ -66,7 +69,8 @@ InstanceInfo getInstanceInfo(int chapter, int stage, bool elite, int family) {
     case 3:
       if (const auto* row = conf::InstanceJ::stage(chapter, stage)) return *row;
       break;
-    default: break;
+    default:
+      break;
   }
   return std::monostate{};
 }
@@ -74,10 +78,17 @@ InstanceInfo getInstanceInfo(int chapter, int stage, bool elite, int family) {
 std::optional<conf::ChapterNameRow> getChapterInfo(int chapter, bool elite, int family) {
   const conf::ChapterNameRow* row = nullptr;
   switch (familyOf(elite, family)) {
-    case 1: row = conf::InstanceName::row(chapter); break;
-    case 2: row = conf::DongTianName::row(chapter); break;
-    case 3: row = conf::InstanceJName::row(chapter); break;
-    default: break;
+    case 1:
+      row = conf::InstanceName::row(chapter);
+      break;
+    case 2:
+      row = conf::DongTianName::row(chapter);
+      break;
+    case 3:
+      row = conf::InstanceJName::row(chapter);
+      break;
+    default:
+      break;
   }
   if (!row) return std::nullopt;
   return *row;

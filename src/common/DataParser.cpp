@@ -49,8 +49,9 @@ std::vector<const Json*> recordsOf(const std::vector<const Json*>& entries) {
 
 std::optional<std::int64_t> toInt64(const Json& v) {
   if (v.is_number_integer()) {
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() >
-                                      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    if (v.is_number_unsigned() &&
+        v.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
       return std::nullopt;
     return v.get<std::int64_t>();
   }
@@ -243,14 +244,16 @@ FriendRecord parseFriendRecord(const Json& entry) {
 FriendListInfo parseFriendList(const Json& reply) {
   FriendListInfo info;
   info.MaxNum = intField(reply, "a");
-  for (const Json* e : recordsOf(listField(reply, "b"))) info.FriendLst.push_back(parseFriendRecord(*e));
+  for (const Json* e : recordsOf(listField(reply, "b")))
+    info.FriendLst.push_back(parseFriendRecord(*e));
   return info;
 }
 
 FriendRequestInfo parseFriendRequest(const Json& reply) {
   FriendRequestInfo info;
   info.MaxNum = intField(reply, "a");
-  for (const Json* e : recordsOf(listField(reply, "c"))) info.RequestLst.push_back(parseFriendRecord(*e));
+  for (const Json* e : recordsOf(listField(reply, "c")))
+    info.RequestLst.push_back(parseFriendRecord(*e));
   return info;
 }
 

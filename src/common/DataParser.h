@@ -6,12 +6,11 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "conf/TaskRow.h"
 
@@ -115,10 +114,10 @@ struct FriendRequestInfo {
 struct ActivityStep {
   std::optional<int> eid;
   std::optional<int> State;
-  std::optional<int> Day;                  // ContinueSign
-  std::optional<int> Lv, VIP;              // UpLv
-  std::optional<std::int64_t> VIPTime;     // UpLv
-  Json Reward;                             // the reward list as sent (null when absent)
+  std::optional<int> Day;               // ContinueSign
+  std::optional<int> Lv, VIP;           // UpLv
+  std::optional<std::int64_t> VIPTime;  // UpLv
+  Json Reward;                          // the reward list as sent (null when absent)
 };
 struct ActivityInfo {
   bool State = false;

@@ -2,10 +2,9 @@
 // row with the describing fields written over it) and the battle values computed from its totals.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "common/HeroData.h"
 #include "common/ToolFuncs/Calculator.h"

@@ -8,10 +8,10 @@
 
 #include "common/CardFactory.h"
 #include "common/DataParser.h"
-#include "common/Tools.h"
 #include "common/ToolFuncs/Calculator.h"
 #include "common/ToolFuncs/CardInfo.h"
 #include "common/ToolFuncs/CardPicker.h"
+#include "common/Tools.h"
 #include "conf/Constant.h"
 #include "lib/Data.h"
 #include "lib/print.h"
@@ -88,7 +88,8 @@ void PlayerMgr::setSkillPointInfo(const Json& record) {
 }
 
 PlayerMgr::InstanceProgress PlayerMgr::getMaxInstanceInfo(bool elite) const {
-  return elite ? InstanceProgress{m_maxHChapter, m_maxHLevel} : InstanceProgress{m_maxChapter, m_maxLevel};
+  return elite ? InstanceProgress{m_maxHChapter, m_maxHLevel}
+               : InstanceProgress{m_maxChapter, m_maxLevel};
 }
 
 void PlayerMgr::setMaxInstanceInfo(int chapter, int stage, bool elite) {
@@ -153,22 +154,30 @@ PackageItem& PlayerMgr::getPackageItem(int id) {
   if (!m_package) initPackage();
   auto it = m_package->find(id);
   if (it == m_package->end())
-    it = m_package->emplace(id, PackageItem::fromCard(CardFactory::getInstance().getCardInfoById(id))).first;
+    it = m_package
+             ->emplace(id, PackageItem::fromCard(CardFactory::getInstance().getCardInfoById(id)))
+             .first;
   return it->second;
 }
 
 std::int64_t PlayerMgr::getItemNum(int id) const {
   // Each currency and exp id answers its own balance; hero exp has no balance to hold.
   switch (id) {
-    case 299993: return 0;
-    case 299994: return DataParser::int64Field(Data::PvpShopList, "DFB").value_or(0);
-    case 299995: return Data::userInt("Power");
-    case 299996: return m_exp;
-    default: break;
+    case 299993:
+      return 0;
+    case 299994:
+      return DataParser::int64Field(Data::PvpShopList, "DFB").value_or(0);
+    case 299995:
+      return Data::userInt("Power");
+    case 299996:
+      return m_exp;
+    default:
+      break;
   }
   if (Constant::GOLD_IDS.contains(id)) return m_gold;
   if (Constant::SILVER_IDS.contains(id)) return m_silver;
-  if (CardInfo::getCardSubType(id) == Constant::CardSubType::TalismanPiece) return getTalismanPieceNum(id);
+  if (CardInfo::getCardSubType(id) == Constant::CardSubType::TalismanPiece)
+    return getTalismanPieceNum(id);
   if (!m_package) return 0;
   auto it = m_package->find(id);
   return it == m_package->end() ? 0 : it->second.count();
@@ -187,8 +196,8 @@ void PlayerMgr::addPackageItemNum(int id, int n) {
     return;
   }
   PackageItem& item = getPackageItem(id);
-  item.Num = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(item.count()) + n,
-                                                     Constant::StackLimit));
+  item.Num = static_cast<int>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(item.count()) + n, Constant::StackLimit));
   if (sub == Constant::CardSubType::HeroPiece) {
     int hero = CardInfo::getWholeCardId(id);
     if (getHeroData(hero)) addHeroSoul(hero, n);
@@ -216,10 +225,18 @@ void PlayerMgr::acquireReward(const Json& list) {
     Data::setMoneyDetailById(entry);
     int t = DataParser::intField(entry, "t").value_or(Constant::RewardType::Item);
     switch (t) {
-      case Constant::RewardType::Item: acquireItem(entry); break;
-      case Constant::RewardType::Hero: acquireHero(entry); break;
-      case Constant::RewardType::Hero2Soul: acquireHero2Soul(entry); break;
-      default: print("reward of unknown kind " + std::to_string(t) + ": " + entry.dump()); break;
+      case Constant::RewardType::Item:
+        acquireItem(entry);
+        break;
+      case Constant::RewardType::Hero:
+        acquireHero(entry);
+        break;
+      case Constant::RewardType::Hero2Soul:
+        acquireHero2Soul(entry);
+        break;
+      default:
+        print("reward of unknown kind " + std::to_string(t) + ": " + entry.dump());
+        break;
     }
   }
 }
@@ -318,7 +335,8 @@ std::optional<HeroData> PlayerMgr::parseHeroData(const Json& r) {
   if (m_package)
     if (auto it = m_package->find(CardInfo::getPieceId(*id)); it != m_package->end())
       h.CurSoulNum = it->second.count();
-  h.NeedSoulNum = h.HStar <= 0 ? CardInfo::getSummonNeedSoul(*id) : CardInfo::getNeedSoulNum(h.HStar, false);
+  h.NeedSoulNum =
+      h.HStar <= 0 ? CardInfo::getSummonNeedSoul(*id) : CardInfo::getNeedSoulNum(h.HStar, false);
 
   // Worn slots: f keyed "1" to "6" (or a list of six).
   const json* worn = nullptr;
@@ -342,7 +360,8 @@ std::optional<HeroData> PlayerMgr::parseHeroData(const Json& r) {
       slot.EnchantExp = DataParser::intField(*s, "E");
     } else if (m_package) {
       auto it = m_package->find(slot.Id);
-      const conf::EquipRecord* e = it == m_package->end() ? nullptr : it->second.card.view().equip();
+      const conf::EquipRecord* e =
+          it == m_package->end() ? nullptr : it->second.card.view().equip();
       if (e && it->second.count() > 0 && e->NeedLevel <= *h.Lv) Data::setState({{"EquipState", 1}});
     }
     slots.push_back(slot);
@@ -462,15 +481,16 @@ std::vector<int> PlayerMgr::getOwnHeroIdList() {
 void PlayerMgr::addHeroSoul(int heroId, int n) {
   HeroData* hero = getHeroData(heroId);
   if (!hero) return;
-  hero->CurSoulNum = static_cast<int>(
-      std::min<std::int64_t>(static_cast<std::int64_t>(hero->CurSoulNum) + n, Constant::StackLimit));
+  hero->CurSoulNum = static_cast<int>(std::min<std::int64_t>(
+      static_cast<std::int64_t>(hero->CurSoulNum) + n, Constant::StackLimit));
 }
 
 void PlayerMgr::heroSort() {
   std::map<int, std::vector<const HeroData*>> byPosition;  // the map's id order is kept
   if (m_heroList)
     for (const auto& [id, h] : *m_heroList)
-      if (h.IsSummon && h.Id > 0 && h.HPosition >= 1 && h.HPosition <= 3) byPosition[h.HPosition].push_back(&h);
+      if (h.IsSummon && h.Id > 0 && h.HPosition >= 1 && h.HPosition <= 3)
+        byPosition[h.HPosition].push_back(&h);
   json order = json::array();
   std::vector<const HeroData*> lined;
   for (auto& [pos, heroes] : byPosition) {
@@ -494,7 +514,9 @@ void PlayerMgr::heroSort() {
 
 // ---- talismans and their pieces ----
 
-TalismanData PlayerMgr::parseTalismanData(const Json& record) { return TalismanData::fromRecord(record); }
+TalismanData PlayerMgr::parseTalismanData(const Json& record) {
+  return TalismanData::fromRecord(record);
+}
 
 void PlayerMgr::setFaBaos(const Json& faBaos) {
   if (!faBaos.is_object()) {
@@ -570,7 +592,8 @@ void PlayerMgr::setTalismanPieces(const Json& list) {
       print("talisman piece without an id: " + entry->dump());
       continue;
     }
-    pieces.insert_or_assign(*id, PackageItem{CardConfig(CardConfig::Row(factory.getPieceInfo(*id))), countOf(*entry).value_or(0)});
+    pieces.insert_or_assign(*id, PackageItem{CardConfig(CardConfig::Row(factory.getPieceInfo(*id))),
+                                             countOf(*entry).value_or(0)});
   }
   m_talismanPieces = std::move(pieces);
 }
@@ -594,7 +617,9 @@ void PlayerMgr::addTalismanPieceNum(int pieceId, std::optional<int> n) {
   auto it = m_talismanPieces->find(pieceId);
   if (it == m_talismanPieces->end()) {
     m_talismanPieces->emplace(
-        pieceId, PackageItem{CardConfig(CardConfig::Row(CardFactory::getInstance().getPieceInfo(pieceId))), n.value_or(0)});
+        pieceId,
+        PackageItem{CardConfig(CardConfig::Row(CardFactory::getInstance().getPieceInfo(pieceId))),
+                    n.value_or(0)});
     return;
   }
   it->second.Num = it->second.count() + n.value_or(0);
@@ -603,7 +628,8 @@ void PlayerMgr::addTalismanPieceNum(int pieceId, std::optional<int> n) {
 void PlayerMgr::subTalismanPieceNum(int pieceId, int n) {
   PackageItem* piece = nullptr;
   if (m_talismanPieces)
-    if (auto it = m_talismanPieces->find(pieceId); it != m_talismanPieces->end()) piece = &it->second;
+    if (auto it = m_talismanPieces->find(pieceId); it != m_talismanPieces->end())
+      piece = &it->second;
   if (!piece) {
     print("not such piece , error");
     return;

@@ -2,10 +2,9 @@
 // Fields the record lacks stay absent; the unique key is kept as text.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 // The hero skill a merged talisman raises by one level.
 struct TalismanSkill {

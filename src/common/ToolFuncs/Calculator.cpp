@@ -105,7 +105,9 @@ std::int64_t floorPow09(std::int64_t x) {
   return n;
 }
 
-Milli getStrength(int lv, Milli base, Milli grow) { return whole((base + grow * (lv - 1)).floor()); }
+Milli getStrength(int lv, Milli base, Milli grow) {
+  return whole((base + grow * (lv - 1)).floor());
+}
 Milli getBody(int lv, Milli base, Milli grow) { return getStrength(lv, base, grow); }
 Milli getVitality(int lv, Milli base, Milli grow) { return getStrength(lv, base, grow); }
 
@@ -113,8 +115,8 @@ Milli getLive(Milli strength, Milli baseLive) { return whole((strength * 18 + ba
 
 Milli getPhyAtk(Milli strength, Milli body, Milli, Milli basePhyAtk) {
   // strength + body x 0.6 + base
-  return whole(floorDiv(10 * strength.thousandths + 6 * body.thousandths + 10 * basePhyAtk.thousandths,
-                        10 * kScale));
+  return whole(floorDiv(
+      10 * strength.thousandths + 6 * body.thousandths + 10 * basePhyAtk.thousandths, 10 * kScale));
 }
 
 Milli getPhyDef(Milli basePhyDef, Milli strength, Milli body) {
@@ -134,7 +136,8 @@ Milli getMagDef(Milli baseMagDef, Milli vitality) {
 Milli getPowerReg(std::optional<Milli> basePowerReg, Milli vitality, Milli body, Milli strength) {
   // (v + b + s) / 3 x 0.03 is (v + b + s) / 100
   Milli sum = vitality + body + strength;
-  return whole(floorDiv(sum.thousandths + 100 * basePowerReg.value_or(Milli{}).thousandths, 100 * kScale));
+  return whole(
+      floorDiv(sum.thousandths + 100 * basePowerReg.value_or(Milli{}).thousandths, 100 * kScale));
 }
 
 Milli getLifeReg(std::optional<Milli> baseLifeReg, Milli vitality, Milli strength,
@@ -147,9 +150,10 @@ Milli getLifeReg(std::optional<Milli> baseLifeReg, Milli vitality, Milli strengt
 }
 
 AttrMap calcPrimaryAttrs(const AttrMap& attrs, int lv) {
-  return {{"Strength", getStrength(lv, valueOr0(attrs, "Strength"), valueOr0(attrs, "StrengthGrow"))},
-          {"Body", getBody(lv, valueOr0(attrs, "Body"), valueOr0(attrs, "BodyGrow"))},
-          {"Vitality", getVitality(lv, valueOr0(attrs, "Vitality"), valueOr0(attrs, "VitalityGrow"))}};
+  return {
+      {"Strength", getStrength(lv, valueOr0(attrs, "Strength"), valueOr0(attrs, "StrengthGrow"))},
+      {"Body", getBody(lv, valueOr0(attrs, "Body"), valueOr0(attrs, "BodyGrow"))},
+      {"Vitality", getVitality(lv, valueOr0(attrs, "Vitality"), valueOr0(attrs, "VitalityGrow"))}};
 }
 
 AttrMap calcSecondaryAttrs(const AttrMap& primaries, const AttrMap& base, const AttrMap& extra) {
@@ -179,9 +183,9 @@ AttrMap getHeroBaseAttr(int heroId, int star, int lv) {
   conf::FighterStats none;
   const conf::FighterStats* row = CardFactory::getInstance().getCardRawInfo(heroId, star).fighter();
   const conf::FighterStats& r = row ? *row : none;
-  AttrMap m{{"Strength", r.Strength}, {"Body", r.BodyStep},   {"Vitality", r.Vitality},
-            {"Live", r.Live},         {"PhyAtk", r.PhyAtt},   {"PhyDef", r.PhyDef},
-            {"MagAtk", r.MagAtt},     {"MagDef", r.MagDef},   {"Dodge", r.Dodge},
+  AttrMap m{{"Strength", r.Strength}, {"Body", r.BodyStep},       {"Vitality", r.Vitality},
+            {"Live", r.Live},         {"PhyAtk", r.PhyAtt},       {"PhyDef", r.PhyDef},
+            {"MagAtk", r.MagAtt},     {"MagDef", r.MagDef},       {"Dodge", r.Dodge},
             {"Speed", r.Speed},       {"StrengthGrow", r.SValue}, {"VitalityGrow", r.VValue},
             {"BodyGrow", r.BValue}};
   for (const auto& [k, v] : calcPrimaryAttrs(m, lv)) m[k] = v;
@@ -222,7 +226,8 @@ AttrMap getHeroExtraAttr(const std::optional<std::vector<EquipSlot>>& equipList)
   for (const EquipSlot& slot : *equipList) {
     if (!slot.isEquip) continue;
     AttrMap item = bodyStepAsBody(getEquipAttribute(slot.Id, slot.EnchantLv.value_or(0)));
-    if (auto it = item.find("UpCrue"); it != item.end()) it->second = Milli{it->second.thousandths / 100};
+    if (auto it = item.find("UpCrue"); it != item.end())
+      it->second = Milli{it->second.thousandths / 100};
     addInto(out, item);
   }
   return out;
@@ -306,7 +311,8 @@ LevelUpResult levelUp(int lv, std::int64_t exp, std::int64_t addExp,
   return {lv, pool, n > 0 ? addExp : addExp - pool};
 }
 
-EnchantResult getNewEnchantInfo(int color, int enchantLv, std::int64_t enchantExp, std::int64_t addExp) {
+EnchantResult getNewEnchantInfo(int color, int enchantLv, std::int64_t enchantExp,
+                                std::int64_t addExp) {
   LevelUpResult r = levelUp(enchantLv, enchantExp, addExp, [color](int lv) -> std::int64_t {
     const conf::EnchantStep* s = conf::Enchant::step(lv, color);
     return s ? s->Exp : Constant::LvLimitExp;

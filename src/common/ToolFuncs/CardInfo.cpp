@@ -7,8 +7,8 @@
 #include "common/CardFactory.h"
 #include "common/DataParser.h"
 #include "common/PlayerMgr.h"
-#include "common/Tools.h"
 #include "common/ToolFuncs/DocHelper.h"
+#include "common/Tools.h"
 #include "conf/Document.h"
 #include "conf/Enchant.h"
 #include "conf/Exp.h"
@@ -59,12 +59,17 @@ std::int64_t bagCount(int id) { return PlayerMgr::getInstance().getPackageItem(i
 std::string candidateIcon(int id) {
   constexpr std::string_view small = "res/resource/images/small/";
   switch (kindOf(id)) {
-    case Constant::CardType::Equip: return numbered(std::string(small) + "equip/s_", id);
+    case Constant::CardType::Equip:
+      return numbered(std::string(small) + "equip/s_", id);
     case Constant::CardType::Hero:
-    case Constant::CardType::Monster: return numbered(std::string(small) + "role/s_", id);
-    case Constant::CardType::Props: return numbered(std::string(small) + "prop/s_", id);
-    case Constant::CardType::Talisman: return numbered(std::string(small) + "talisman/s_", id);
-    default: return std::string(Constant::ResName::LOCKED_ICON);
+    case Constant::CardType::Monster:
+      return numbered(std::string(small) + "role/s_", id);
+    case Constant::CardType::Props:
+      return numbered(std::string(small) + "prop/s_", id);
+    case Constant::CardType::Talisman:
+      return numbered(std::string(small) + "talisman/s_", id);
+    default:
+      return std::string(Constant::ResName::LOCKED_ICON);
   }
 }
 
@@ -154,17 +159,24 @@ std::string getCardIconNames(int id) {
 std::string getItemIconFrame(int id) {
   int colour = 1;
   switch (getCardSubType(id)) {
-    case Constant::CardSubType::Hero: return std::string(Constant::ResName::HeroIconBg);
+    case Constant::CardSubType::Hero:
+      return std::string(Constant::ResName::HeroIconBg);
     case Constant::CardSubType::EquipPiece:
       colour = CardFactory::getInstance().getCardRawInfo(getWholeCardId(id)).Color().value_or(1);
       break;
-    case Constant::CardSubType::HeroPiece: colour = 4; break;
-    default: colour = CardFactory::getInstance().getCardRawInfo(id).Color().value_or(1); break;
+    case Constant::CardSubType::HeroPiece:
+      colour = 4;
+      break;
+    default:
+      colour = CardFactory::getInstance().getCardRawInfo(id).Color().value_or(1);
+      break;
   }
   return getTalismanFrame(colour);
 }
 
-std::string getTalismanFrame(int colour) { return numbered(std::string(kCommon) + "icon_frame_", colour); }
+std::string getTalismanFrame(int colour) {
+  return numbered(std::string(kCommon) + "icon_frame_", colour);
+}
 
 std::optional<std::string> getPieceCorner(int pieceId) {
   if (kindOf(pieceId) != Constant::CardType::Piece) return std::nullopt;
@@ -173,10 +185,13 @@ std::optional<std::string> getPieceCorner(int pieceId) {
     case Constant::CardType::Equip:
       return numbered(std::string(kCommon) + "piece_corner_",
                       CardFactory::getInstance().getCardRawInfo(whole).Color().value_or(1));
-    case Constant::CardType::Hero: return std::string(kCommon) + "soul_corner_4.png";
+    case Constant::CardType::Hero:
+      return std::string(kCommon) + "soul_corner_4.png";
     case Constant::CardType::Talisman:
-      return numbered(std::string(kCommon) + "talisman_piece_corner_", getTalismanPieceIdx(pieceId));
-    default: return std::nullopt;
+      return numbered(std::string(kCommon) + "talisman_piece_corner_",
+                      getTalismanPieceIdx(pieceId));
+    default:
+      return std::nullopt;
   }
 }
 
@@ -192,7 +207,9 @@ std::string getHeroIconLightBg(std::optional<int> quality) {
   return numbered(std::string(kCommon) + "icon_light_bg_", quality.value_or(1));
 }
 
-std::string getHeroTypePic(int heroType) { return numbered(std::string(kCommon) + "hero_type_", heroType); }
+std::string getHeroTypePic(int heroType) {
+  return numbered(std::string(kCommon) + "hero_type_", heroType);
+}
 
 Constant::Rgb getTextColorByQuality(int quality) {
   return Constant::Quality2TextColor.get(quality, Constant::COLOR::WHITE);
@@ -212,7 +229,9 @@ std::string getSkillPicByIdx(int heroId, int skillIdx) {
   return "s_" + std::to_string(heroId) + "_" + std::to_string(skillIdx) + ".png";
 }
 
-std::string getHeroActDataName(int heroId) { return numbered("battle/act/", heroId, "/skeleton.json"); }
+std::string getHeroActDataName(int heroId) {
+  return numbered("battle/act/", heroId, "/skeleton.json");
+}
 std::string getHeroActAtlasFileName(int heroId) {
   return numbered("battle/act/", heroId, "/skeleton.atlas");
 }
@@ -230,10 +249,14 @@ int getCardSubType(int id) {
   int kind = kindOf(id);
   if (kind != Constant::CardType::Piece) return kind;
   switch (kindOf(getWholeCardId(id))) {
-    case Constant::CardType::Hero: return Constant::CardSubType::HeroPiece;
-    case Constant::CardType::Equip: return Constant::CardSubType::EquipPiece;
-    case Constant::CardType::Talisman: return Constant::CardSubType::TalismanPiece;
-    default: return Constant::CardSubType::Error;
+    case Constant::CardType::Hero:
+      return Constant::CardSubType::HeroPiece;
+    case Constant::CardType::Equip:
+      return Constant::CardSubType::EquipPiece;
+    case Constant::CardType::Talisman:
+      return Constant::CardSubType::TalismanPiece;
+    default:
+      return Constant::CardSubType::Error;
   }
 }
 
@@ -266,7 +289,8 @@ int getCardRealClass(std::optional<int> totalClass) {
 }
 
 int getTotalClassByQuality(int quality) {
-  return Constant::QualityBasicClass.get(quality, Constant::QualityBasicClass.at(Constant::Quality::WHITE));
+  return Constant::QualityBasicClass.get(quality,
+                                         Constant::QualityBasicClass.at(Constant::Quality::WHITE));
 }
 
 // ---- skills ----
@@ -274,7 +298,8 @@ int getTotalClassByQuality(int quality) {
 int getSkillState(int skillIdx, int heroLv, int skillLv, std::optional<int> totalClass) {
   if (getCardQuality(totalClass) < Constant::SkillUnlock.get(skillIdx, Constant::Quality::WHITE))
     return Constant::SkillState::Locked;
-  if (heroLv - skillLv <= Constant::SkillLvLimit.get(skillIdx, 0)) return Constant::SkillState::LvLimit;
+  if (heroLv - skillLv <= Constant::SkillLvLimit.get(skillIdx, 0))
+    return Constant::SkillState::LvLimit;
   return Constant::SkillState::Normal;
 }
 
@@ -305,7 +330,8 @@ RelateWithInfo getRelateWithInfo(int heroId, std::optional<int> totalClass, int 
     if (!partner || !partner->IsSummon)
       info.State = Constant::RelationState::UnOwn;
     else
-      info.State = inLineUp(partnerId) ? Constant::RelationState::Active : Constant::RelationState::Inactive;
+      info.State =
+          inLineUp(partnerId) ? Constant::RelationState::Active : Constant::RelationState::Inactive;
   }
   const Document::Segment* text = Document::RelationStateDesc.find(info.State);
   if (text) info.StateDes = Document::format(text->Str, getCardName(partnerId));
@@ -385,17 +411,20 @@ int getEquipState(int equipId, int heroLv) {
   PackageItem& item = PlayerMgr::getInstance().getPackageItem(equipId);
   const conf::EquipRecord* e = item.card.view().equip();
   if (item.count() > 0)
-    return (e && heroLv < e->NeedLevel) ? Constant::EquipState::UnEquip : Constant::EquipState::CanEquip;
+    return (e && heroLv < e->NeedLevel) ? Constant::EquipState::UnEquip
+                                        : Constant::EquipState::CanEquip;
   if (!e) return Constant::EquipState::UnOwn;
   if (e->Esp)
     return bagCount(getPieceId(equipId)) >= *e->Esp ? Constant::EquipState::ToSynthesis
-                                                   : Constant::EquipState::UnOwn;
+                                                    : Constant::EquipState::UnOwn;
   if (!e->Synthesis) return Constant::EquipState::UnOwn;
-  return isSynthesisEnable(equipId) ? Constant::EquipState::ToSynthesis : Constant::EquipState::UnOwn;
+  return isSynthesisEnable(equipId) ? Constant::EquipState::ToSynthesis
+                                    : Constant::EquipState::UnOwn;
 }
 
 std::optional<int> getEquipPieceSynthRequire(int pieceId) {
-  const conf::EquipRecord* e = CardFactory::getInstance().getCardRawInfo(getWholeCardId(pieceId)).equip();
+  const conf::EquipRecord* e =
+      CardFactory::getInstance().getCardRawInfo(getWholeCardId(pieceId)).equip();
   return e ? e->Esp : std::nullopt;
 }
 
@@ -415,12 +444,14 @@ int getMaterailEnchExp(int id, int colour) {
       const auto* e = factory.getCardRawInfo(id).equip();
       return e ? e->EncExp : 0;
     }
-    case Constant::CardType::Piece: return Constant::PieceEnchExp;
+    case Constant::CardType::Piece:
+      return Constant::PieceEnchExp;
     case Constant::CardType::Talisman: {
       const auto* f = factory.getCardRawInfo(id, colour).talisman();
       return f ? f->EncExp : 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -440,7 +471,8 @@ std::vector<AttrComponent> getEquipAttrComponent(int equipId, int refineLv) {
 
 std::vector<AttrValue> getSortedAttrList(const Calculator::AttrMap& attrs) {
   std::vector<AttrValue> primary, others;
-  for (const auto& [k, v] : attrs) (Constant::PrimaryAttr.contains(k) ? primary : others).push_back({k, v});
+  for (const auto& [k, v] : attrs)
+    (Constant::PrimaryAttr.contains(k) ? primary : others).push_back({k, v});
   primary.insert(primary.end(), others.begin(), others.end());
   return primary;
 }
@@ -462,12 +494,13 @@ AcquireChannel getEquipAcquireChannel(int id) {
   };
   add(info->normal, false);
   add(info->elite, true);
-  std::stable_sort(out.Acquire.begin(), out.Acquire.end(), [](const AcquireEntry& a, const AcquireEntry& b) {
-    if (a.isAvailable != b.isAvailable) return a.isAvailable;
-    if (a.isElite != b.isElite) return !a.isElite;
-    if (a.Chapter != b.Chapter) return a.Chapter < b.Chapter;
-    return a.Level < b.Level;
-  });
+  std::stable_sort(out.Acquire.begin(), out.Acquire.end(),
+                   [](const AcquireEntry& a, const AcquireEntry& b) {
+                     if (a.isAvailable != b.isAvailable) return a.isAvailable;
+                     if (a.isElite != b.isElite) return !a.isElite;
+                     if (a.Chapter != b.Chapter) return a.Chapter < b.Chapter;
+                     return a.Level < b.Level;
+                   });
   out.Special = std::move(info->special);
   out.Adventure = std::move(info->Adventure);
   return out;
@@ -489,7 +522,8 @@ InstanceInfo getInstanceInfo(int chapter, int stage, bool elite, int family) {
 std::vector<TalismanAttrLine> getTalismanBasicAttr(const TalismanData& t, std::optional<int> lv) {
   std::vector<TalismanAttrLine> out;
   if (!t.Id) return out;
-  const conf::FaBaoRow* row = CardFactory::getInstance().getCardRawInfo(*t.Id, t.Color.value_or(1)).talisman();
+  const conf::FaBaoRow* row =
+      CardFactory::getInstance().getCardRawInfo(*t.Id, t.Color.value_or(1)).talisman();
   if (!row) return out;
   std::optional<int> level = lv ? lv : t.Lv;
   for (const auto& [key, value] : row->Attr) {
@@ -501,10 +535,12 @@ std::vector<TalismanAttrLine> getTalismanBasicAttr(const TalismanData& t, std::o
   return out;
 }
 
-std::vector<TalismanExtraLine> getTalismanExtraAttrDesc(const TalismanData& t, std::optional<int> lv) {
+std::vector<TalismanExtraLine> getTalismanExtraAttrDesc(const TalismanData& t,
+                                                        std::optional<int> lv) {
   std::vector<TalismanExtraLine> out;
   if (!t.Id) return out;
-  const conf::FaBaoRow* row = CardFactory::getInstance().getCardRawInfo(*t.Id, t.Color.value_or(1)).talisman();
+  const conf::FaBaoRow* row =
+      CardFactory::getInstance().getCardRawInfo(*t.Id, t.Color.value_or(1)).talisman();
   if (!row) return out;
   int level = lv ? *lv : t.Lv.value_or(1);
   std::size_t n = std::min(row->ExtraDesc.size(), Constant::TalismanExtraAttrLvLimit.size());
@@ -516,7 +552,8 @@ std::vector<TalismanExtraLine> getTalismanExtraAttrDesc(const TalismanData& t, s
       text = Document::format(Document::TalismanUpSkillLvDesc, getCardName(hero),
                               getSkillName(hero, t.Skill.SkillIdx.value_or(0)));
     }
-    out.push_back({level < limit, Document::format("%s:%s", Document::format(Document::LvDesc, limit), text)});
+    out.push_back({level < limit,
+                   Document::format("%s:%s", Document::format(Document::LvDesc, limit), text)});
   }
   return out;
 }

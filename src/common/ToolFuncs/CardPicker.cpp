@@ -23,18 +23,21 @@ std::vector<PackageItem*> pickPieceByType(const std::vector<PackageItem*>& recor
   return out;
 }
 
-std::vector<PackageItem*> filterCardBySubType(const std::vector<PackageItem*>& records, int subType) {
+std::vector<PackageItem*> filterCardBySubType(const std::vector<PackageItem*>& records,
+                                              int subType) {
   std::vector<PackageItem*> out;
   for (PackageItem* r : records)
     if (subTypeOf(*r) != subType) out.push_back(r);
   return out;
 }
 
-std::vector<PackageItem*> pickEquipPieceByType(const std::vector<PackageItem*>& pieces, int pieceKind) {
+std::vector<PackageItem*> pickEquipPieceByType(const std::vector<PackageItem*>& pieces,
+                                               int pieceKind) {
   if (pieceKind == Constant::EquipPieceType::All) return pieces;
   std::vector<PackageItem*> out;
   for (PackageItem* r : pieces)
-    if (CardInfo::getEquipPieceTypeByName(r->card.Name().value_or("")) == pieceKind) out.push_back(r);
+    if (CardInfo::getEquipPieceTypeByName(r->card.Name().value_or("")) == pieceKind)
+      out.push_back(r);
   return out;
 }
 
@@ -57,7 +60,8 @@ std::vector<PackageItem*> pickEnchantMaterial(std::map<int, PackageItem>& packag
     int id = cardIdOf(*r);
     int kind = cardTypeOf(id);
     bool stone = kind == Constant::CardType::Props && id >= 200200 && id < 200299;
-    if (kind == Constant::CardType::Equip || subTypeOf(*r) == Constant::CardSubType::EquipPiece || stone)
+    if (kind == Constant::CardType::Equip || subTypeOf(*r) == Constant::CardSubType::EquipPiece ||
+        stone)
       out.push_back(r);
   }
   return sortCardsById(out);
@@ -104,7 +108,8 @@ std::vector<PackageItem*> pickExpProps() {
 
 std::vector<HeroData*>& sortHeroList(std::vector<HeroData*>& heroes) {
   auto key = [](const HeroData* h) {
-    return std::make_tuple(h->Lv.value_or(0), h->starOr1(), h->TotalClass.value_or(0), h->Exp.value_or(0));
+    return std::make_tuple(h->Lv.value_or(0), h->starOr1(), h->TotalClass.value_or(0),
+                           h->Exp.value_or(0));
   };
   std::stable_sort(heroes.begin(), heroes.end(), [&](const HeroData* a, const HeroData* b) {
     auto ka = key(a), kb = key(b);

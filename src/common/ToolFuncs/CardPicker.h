@@ -44,9 +44,11 @@ std::vector<T*> pickupCardByType(const std::vector<T*>& records, int cardType) {
 
 // The records whose sub-type is (pick) or is not (filter) the given one, in list order.
 std::vector<PackageItem*> pickPieceByType(const std::vector<PackageItem*>& records, int subType);
-std::vector<PackageItem*> filterCardBySubType(const std::vector<PackageItem*>& records, int subType);
+std::vector<PackageItem*> filterCardBySubType(const std::vector<PackageItem*>& records,
+                                              int subType);
 // With EquipPieceType::All the input unchanged; else the pieces of that kind by name.
-std::vector<PackageItem*> pickEquipPieceByType(const std::vector<PackageItem*>& pieces, int pieceKind);
+std::vector<PackageItem*> pickEquipPieceByType(const std::vector<PackageItem*>& pieces,
+                                               int pieceKind);
 // Held records marked for selling (IsSell 1), highest unit price first.
 std::vector<PackageItem*> pickupCardForSell(std::map<int, PackageItem>& package);
 // Held equipment, equipment pieces and refine stones (200200 <= id < 200299), by id.

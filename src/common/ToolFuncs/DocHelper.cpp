@@ -20,12 +20,13 @@ std::string qualityName(int quality) { return std::string(Document::Quality.get(
 std::string getRequireLvDoc(int lv) { return Document::format(Document::RequireLv, lv); }
 
 std::string getSkillLockedDesc(int skillSlot) {
-  return Document::format(Document::SkillLockedDesc,
-                          qualityName(Constant::SkillUnlock.get(skillSlot, Constant::Quality::WHITE)));
+  return Document::format(Document::SkillLockedDesc, qualityName(Constant::SkillUnlock.get(
+                                                         skillSlot, Constant::Quality::WHITE)));
 }
 
 std::string getRelationUnLockCondDesc() {
-  return Document::format(Document::RelationUnlockCondDesc, qualityName(Constant::RelationUnlockCond));
+  return Document::format(Document::RelationUnlockCondDesc,
+                          qualityName(Constant::RelationUnlockCond));
 }
 
 std::string getAttrDesc(std::string_view attrField) {
@@ -66,8 +67,8 @@ RelateWith getRelateWithInfo(int heroId, int partnerId) {
     for (std::size_t i = 0; i < row.Values.size(); ++i) {
       std::string quality = getQualityDesc(firstClass + static_cast<int>(i) + 1);
       std::string value = std::to_string(row.Values[i]);
-      out.Des.push_back(Document::fillTemplate(Document::RelationRule,
-                                               {{"QUALITY", quality}, {"ATTR", attr}, {"VALUE", value}}));
+      out.Des.push_back(Document::fillTemplate(
+          Document::RelationRule, {{"QUALITY", quality}, {"ATTR", attr}, {"VALUE", value}}));
     }
     return out;
   }

@@ -40,7 +40,8 @@ HeroPro getAllPro(int heroId, const std::optional<UnitDesc>& desc, int mode) {
       block = fromRow(heroId, 1);
   } else {
     int id = desc->Id;
-    if (const auto* attack = conf::monsterS::record(id, 0); attack && attack->Gid) id = *attack->Gid;
+    if (const auto* attack = conf::monsterS::record(id, 0); attack && attack->Gid)
+      id = *attack->Gid;
     block = fromRow(id, desc->Star.value_or(1));
     if (desc->Star) block.Star = desc->Star;
     if (desc->Lv) block.Lv = desc->Lv;

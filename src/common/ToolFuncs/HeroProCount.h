@@ -4,10 +4,9 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/HeroData.h"
 #include "common/HeroPro.h"

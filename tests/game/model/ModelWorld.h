@@ -3,9 +3,8 @@
 #pragma once
 
 #include <initializer_list>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "common/CardFactory.h"
 #include "common/PlayerMgr.h"

@@ -50,8 +50,8 @@ TEST_F(Catalogue, LooksUpEveryIdRange) {
       {200010, 1, CT::Props, CS::Props, Row::Prop, "小经验丸"},
       {299997, 1, CT::Props, CS::Props, Row::Prop, "银币"},  // a currency
       {299994, 1, CT::Props, CS::Props, Row::Prop, "斗法币"},
-      {299991, 1, CT::Props, CS::Props, Row::Empty, ""},  // a currency id without a row
-      {299999, 1, CT::Equip, CS::Equip, Row::Prop, "魂魄"},  // typed Equip, held by Tool
+      {299991, 1, CT::Props, CS::Props, Row::Empty, ""},        // a currency id without a row
+      {299999, 1, CT::Equip, CS::Equip, Row::Prop, "魂魄"},     // typed Equip, held by Tool
       {301010, 3, CT::Equip, CS::Equip, Row::Equip, "夜行衣"},  // the star is ignored
       {460100, 4, CT::Talisman, CS::Talisman, Row::Talisman, "诛仙阵"},
       {460100, 5, CT::Talisman, CS::Talisman, Row::Empty, ""},
@@ -123,8 +123,8 @@ TEST_F(Catalogue, PieceCardsOfEachKind) {
 
 TEST(PieceNames, ShorteningCutsOnlyBetweenCharacters) {
   // Rule A: at most 12 bytes stay; else 6 bytes' worth of whole characters from each end.
-  EXPECT_EQ(PieceCard::shortenA("黄金甲胄"), "黄金甲胄");              // 12 bytes
-  EXPECT_EQ(PieceCard::shortenA("锁子黄金甲"), "锁子金甲");            // 15 bytes
+  EXPECT_EQ(PieceCard::shortenA("黄金甲胄"), "黄金甲胄");      // 12 bytes
+  EXPECT_EQ(PieceCard::shortenA("锁子黄金甲"), "锁子金甲");    // 15 bytes
   EXPECT_EQ(PieceCard::shortenA("ab锁子黄金甲"), "ab锁金甲");  // 子 would pass the 6 bytes
   EXPECT_EQ(PieceCard::shortenA("a锁子黄金甲b"), "a锁甲b");    // neither end splits a character
   // Rule B: the first 9 bytes, never half a character.

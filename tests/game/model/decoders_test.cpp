@@ -11,8 +11,14 @@ using namespace modeltest;
 namespace DP = DataParser;
 
 // Replies no decoder may choke on.
-const json kGarbage[] = {json(), json(3), json("text"), json(true), json::array(), json::object(),
-                         json::array({1, "a", nullptr, json::array()}), json({{"List", 5}, {"b", "x"}})};
+const json kGarbage[] = {json(),
+                         json(3),
+                         json("text"),
+                         json(true),
+                         json::array(),
+                         json::object(),
+                         json::array({1, "a", nullptr, json::array()}),
+                         json({{"List", 5}, {"b", "x"}})};
 
 TEST(WireReaders, NumbersAndTexts) {
   EXPECT_EQ(DP::toInt(json(12)), 12);
@@ -41,10 +47,12 @@ TEST(WireReaders, NumbersAndTexts) {
 }
 
 TEST(Decoders, CardShops) {
-  auto shops = DP::parseCardShop({{"List", json::array({
-                                           {{"Id", 11}, {"a", 1}, {"b", 1}, {"c", 300}, {"d", 10000}, {"e", 90000}, {"f", 3}},
-                                           {{"Id", 12}, {"a", "2"}, {"b", 0}, {"c", 0}, {"d", 280}, {"e", 2520}, {"f", 0}},
-                                       })}});
+  auto shops = DP::parseCardShop(
+      {{"List",
+        json::array({
+            {{"Id", 11}, {"a", 1}, {"b", 1}, {"c", 300}, {"d", 10000}, {"e", 90000}, {"f", 3}},
+            {{"Id", 12}, {"a", "2"}, {"b", 0}, {"c", 0}, {"d", 280}, {"e", 2520}, {"f", 0}},
+        })}});
   ASSERT_EQ(shops.size(), 2u);
   EXPECT_EQ(shops.at(1).Id, 11);
   EXPECT_EQ(shops.at(1).shopType, 1);
@@ -55,7 +63,8 @@ TEST(Decoders, CardShops) {
   EXPECT_FALSE(shops.at(1).isFirstTenDraw);
   EXPECT_TRUE(shops.at(2).isFirstTenDraw);
   // Damaged: an entry without a type is dropped; missing keys stay missing.
-  auto damaged = DP::parseCardShop({{"List", json::array({{{"Id", 1}}, 7, {{"a", 1}, {"c", "x"}}})}});
+  auto damaged =
+      DP::parseCardShop({{"List", json::array({{{"Id", 1}}, 7, {{"a", 1}, {"c", "x"}}})}});
   ASSERT_EQ(damaged.size(), 1u);
   EXPECT_FALSE(damaged.at(1).Id.has_value());
   EXPECT_FALSE(damaged.at(1).remainTime.has_value());
@@ -66,10 +75,12 @@ TEST(Decoders, CardShops) {
 class TaskDecoder : public ModelTest {};
 
 TEST_F(TaskDecoder, CompletedFirstThenOpen) {
-  auto tasks = DP::parseTask({{"Type", 2},
-                              {"Complete", json::array({{{"a", 605000}, {"d", 1}}, {{"a", 605001}, {"d", 1}}})},
-                              {"Doing", json::array({{{"a", 605002}, {"d", 0}}, {{"a", "605003"}, {"d", "2"}},
-                                                     {{"a", 999}, {"d", 5}}})}});
+  auto tasks = DP::parseTask(
+      {{"Type", 2},
+       {"Complete", json::array({{{"a", 605000}, {"d", 1}}, {{"a", 605001}, {"d", 1}}})},
+       {"Doing",
+        json::array(
+            {{{"a", 605002}, {"d", 0}}, {{"a", "605003"}, {"d", "2"}}, {{"a", 999}, {"d", 5}}})}});
   EXPECT_EQ(tasks.Type, 2);
   ASSERT_EQ(tasks.TaskList.size(), 5u);
   EXPECT_TRUE(tasks.TaskList[0].isComplete);
@@ -88,9 +99,11 @@ TEST_F(TaskDecoder, CompletedFirstThenOpen) {
 }
 
 TEST(Decoders, SignInCalendarAndClaim) {
-  auto cal = DP::parseSignIn({{"c", 0}, {"a", 4},
-                              {"b", json::array({{{"s", 1}, {"id", 200010}, {"d", 1}, {"c", 2}, {"v", 3}},
-                                                 {{"s", 0}, {"id", 299998}, {"d", 2}, {"c", 20}}})}});
+  auto cal =
+      DP::parseSignIn({{"c", 0},
+                       {"a", 4},
+                       {"b", json::array({{{"s", 1}, {"id", 200010}, {"d", 1}, {"c", 2}, {"v", 3}},
+                                          {{"s", 0}, {"id", 299998}, {"d", 2}, {"c", 20}}})}});
   EXPECT_EQ(cal.State, 0);
   EXPECT_EQ(cal.Total, 4);
   ASSERT_EQ(cal.Reward.size(), 2u);
@@ -103,16 +116,22 @@ TEST(Decoders, SignInCalendarAndClaim) {
   json claim = {{"s", 2}, {"e", json::array({{{"Id", 200010}, {"c", 1}}})}, {"x", 1}};
   json& same = DP::parseSignRet(claim);
   EXPECT_EQ(&same, &claim);
-  EXPECT_EQ(claim, (json{{"State", 2}, {"Reward", json::array({{{"Id", 200010}, {"c", 1}}})}, {"x", 1}}));
+  EXPECT_EQ(claim,
+            (json{{"State", 2}, {"Reward", json::array({{{"Id", 200010}, {"c", 1}}})}, {"x", 1}}));
   json partial = {{"s", 1}};
   EXPECT_EQ(DP::parseSignRet(partial), (json{{"State", 1}}));
   for (json g : kGarbage) DP::parseSignRet(g);
 }
 
 TEST(Decoders, MysteryShop) {
-  auto shop = DP::parseShopInfo({{"Cost", 20}, {"TimeLast", 3600}, {"RTNum", 2},
-                                 {"List", json::array({{{"Id", 1}, {"a", 301010}, {"b", 1}, {"c", 1}, {"d", 500}, {"e", 1}, {"f", 0}},
-                                                       {{"Id", 2}, {"a", 200010}, {"b", 5}, {"c", 2}, {"d", 30}, {"e", 2}, {"f", 1}}})}});
+  auto shop = DP::parseShopInfo(
+      {{"Cost", 20},
+       {"TimeLast", 3600},
+       {"RTNum", 2},
+       {"List",
+        json::array(
+            {{{"Id", 1}, {"a", 301010}, {"b", 1}, {"c", 1}, {"d", 500}, {"e", 1}, {"f", 0}},
+             {{"Id", 2}, {"a", 200010}, {"b", 5}, {"c", 2}, {"d", 30}, {"e", 2}, {"f", 1}}})}});
   EXPECT_EQ(shop.RefreshCost, 20);
   EXPECT_EQ(shop.remainTime, 3600);
   EXPECT_EQ(shop.tokenNum, 2);
@@ -130,8 +149,14 @@ TEST(Decoders, MysteryShop) {
 }
 
 TEST(Decoders, Chat) {
-  auto msgs = DP::parseChatsInfo(json::array({{{"a", 1700000000}, {"b", 88}, {"c", "悟空"}, {"h", 101020},
-                                               {"d", 30}, {"e", 2}, {"f", "你好"}, {"t", 1}},
+  auto msgs = DP::parseChatsInfo(json::array({{{"a", 1700000000},
+                                               {"b", 88},
+                                               {"c", "悟空"},
+                                               {"h", 101020},
+                                               {"d", 30},
+                                               {"e", 2},
+                                               {"f", "你好"},
+                                               {"t", 1}},
                                               {{"b", "89"}, {"c", 123}}}));
   ASSERT_EQ(msgs.size(), 2u);
   EXPECT_EQ(msgs[0].dateline, 1700000000);
@@ -157,10 +182,12 @@ TEST(Decoders, Friends) {
   EXPECT_EQ(DP::parseFriendRecord({{"a", 6}}).HeadId, 0);
   EXPECT_EQ(DP::parseFriendRecord({{"a", 6}, {"e", "bad"}}).HeadId, 0);
 
-  auto list = DP::parseFriendList({{"a", 50}, {"b", json::array({entry, entry})}, {"c", json::array({entry})}});
+  auto list = DP::parseFriendList(
+      {{"a", 50}, {"b", json::array({entry, entry})}, {"c", json::array({entry})}});
   EXPECT_EQ(list.MaxNum, 50);
   EXPECT_EQ(list.FriendLst.size(), 2u);
-  auto requests = DP::parseFriendRequest({{"a", 50}, {"b", json::array({entry, entry})}, {"c", json::array({entry})}});
+  auto requests = DP::parseFriendRequest(
+      {{"a", 50}, {"b", json::array({entry, entry})}, {"c", json::array({entry})}});
   EXPECT_EQ(requests.RequestLst.size(), 1u);
   EXPECT_EQ(DP::parseFriendSearch(entry).Name, "八戒");
   for (const json& g : kGarbage) {
@@ -172,8 +199,16 @@ TEST(Decoders, Friends) {
 
 TEST(Decoders, Activities) {
   json reply = json::array({
-      {{"t", 1}, {"n", "连续登录"}, {"d", json::array({{{"aid", 1}, {"s", 0}, {"d", 3}, {"i", json::array({{{"Id", 200010}, {"c", 1}}})}}})}},
-      {{"t", 2}, {"n", "冲级"}, {"d", json::array({{{"aid", 2}, {"s", 1}, {"l", 20}, {"v", 1}, {"t", 86400}, {"i", json::array()}}})}},
+      {{"t", 1},
+       {"n", "连续登录"},
+       {"d",
+        json::array(
+            {{{"aid", 1}, {"s", 0}, {"d", 3}, {"i", json::array({{{"Id", 200010}, {"c", 1}}})}}})}},
+      {{"t", 2},
+       {"n", "冲级"},
+       {"d",
+        json::array(
+            {{{"aid", 2}, {"s", 1}, {"l", 20}, {"v", 1}, {"t", 86400}, {"i", json::array()}}})}},
       {{"t", 9}, {"n", "其他"}, {"d", json::array({{{"aid", 3}}})}},
   });
   auto acts = DP::parseActivity(reply);
@@ -203,10 +238,11 @@ class RewardDecoder : public ModelTest {};
 
 TEST_F(RewardDecoder, DisplayEntries) {
   login(json::array({ownedHero(101020, 4, 10, 1)}));
-  auto items = DP::parseRewardIdNum(json::array({{{"Id", 299997}, {"c", 5000}},
-                                                 {{"Id", 103020}, {"t", 3}, {"Star", 2}, {"Soul", 30}},
-                                                 {{"Id", 101020}, {"t", 2}, {"Star", 1}},
-                                                 {{"Id", 102020}, {"t", 2}, {"Star", 2}}}));
+  auto items =
+      DP::parseRewardIdNum(json::array({{{"Id", 299997}, {"c", 5000}},
+                                        {{"Id", 103020}, {"t", 3}, {"Star", 2}, {"Soul", 30}},
+                                        {{"Id", 101020}, {"t", 2}, {"Star", 1}},
+                                        {{"Id", 102020}, {"t", 2}, {"Star", 2}}}));
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0].Id, 299997);
   EXPECT_EQ(items[0].Num, 5000);
@@ -217,7 +253,8 @@ TEST_F(RewardDecoder, DisplayEntries) {
   EXPECT_EQ(items[1].Star, 2);
   EXPECT_EQ(items[2].Star, 4);  // the star the player's hero has
   EXPECT_EQ(items[3].Star, 2);  // not yet in the model: as sent
-  auto damaged = DP::parseRewardIdNum(json::array({{{"Id", "200010"}, {"Num", "x"}, {"c", "3"}}, 9, {{"t", "3"}}}));
+  auto damaged = DP::parseRewardIdNum(
+      json::array({{{"Id", "200010"}, {"Num", "x"}, {"c", "3"}}, 9, {{"t", "3"}}}));
   ASSERT_EQ(damaged.size(), 2u);  // 9 is no entry
   EXPECT_EQ(damaged[0].Id, 200010);
   EXPECT_EQ(damaged[0].Num, 3);

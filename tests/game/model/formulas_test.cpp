@@ -37,14 +37,14 @@ class Formulas : public ModelTest {};
 TEST(SingleFormulas, ExactFloors) {
   EXPECT_EQ(C::getStrength(46, w(21), 4.6_milli), w(228));  // 21 + 207
   EXPECT_EQ(C::getBody(46, w(20), 5.2_milli), w(254));
-  EXPECT_EQ(C::getVitality(1, w(12), 3.2_milli), w(12));  // level 1 adds no growth
+  EXPECT_EQ(C::getVitality(1, w(12), 3.2_milli), w(12));   // level 1 adds no growth
   EXPECT_EQ(C::getStrength(10, w(21), 2.4_milli), w(42));  // 21 + 21.6
   EXPECT_EQ(C::getLive(w(21), w(850)), w(1228));
-  EXPECT_EQ(C::getPhyAtk(w(21), w(20), w(0), w(89)), w(122));  // 21 + 12 + 89
-  EXPECT_EQ(C::getPhyDef(w(70), w(21), w(20)), w(75));        // 70 + 3.5 + 1.67
-  EXPECT_EQ(C::getMagAtk(w(75), w(12)), w(106));              // 75 + 31.2
-  EXPECT_EQ(C::getMagDef(w(25), w(12)), w(27));               // 25 + 2.4
-  EXPECT_EQ(C::getLifeReg(w(0), w(100), w(100), w(3)), w(15));  // floor((6 + 3) x 2) - 3
+  EXPECT_EQ(C::getPhyAtk(w(21), w(20), w(0), w(89)), w(122));          // 21 + 12 + 89
+  EXPECT_EQ(C::getPhyDef(w(70), w(21), w(20)), w(75));                 // 70 + 3.5 + 1.67
+  EXPECT_EQ(C::getMagAtk(w(75), w(12)), w(106));                       // 75 + 31.2
+  EXPECT_EQ(C::getMagDef(w(25), w(12)), w(27));                        // 25 + 2.4
+  EXPECT_EQ(C::getLifeReg(w(0), w(100), w(100), w(3)), w(15));         // floor((6 + 3) x 2) - 3
   EXPECT_EQ(C::getPowerReg(std::nullopt, w(50), w(40), w(60)), w(1));  // 150 / 3 x 0.03
   EXPECT_EQ(C::getPowerReg(w(2), w(50), w(40), w(60)), w(3));
   EXPECT_EQ(C::getLifeReg(std::nullopt, w(10), w(6), std::nullopt), w(0));  // floor(0.96)
@@ -123,13 +123,13 @@ TEST_F(Formulas, StarThreeClassThreeAtLevel46) {
   EXPECT_EQ(t.at("Strength"), w(234));
   EXPECT_EQ(t.at("Body"), w(263));
   EXPECT_EQ(t.at("Vitality"), w(156));
-  EXPECT_EQ(t.at("Live"), w(5202));     // 234 x 18 + 990
-  EXPECT_EQ(t.at("PhyAtk"), w(499));    // 234 + 157.8 + 108
-  EXPECT_EQ(t.at("PhyDef"), w(150));    // 90 + 39 + 21.92
-  EXPECT_EQ(t.at("MagAtk"), w(480));    // 75 + 405.6
-  EXPECT_EQ(t.at("MagDef"), w(77));     // 46 + 31.2
-  EXPECT_EQ(t.at("PowerReg"), w(6));    // 653 / 100
-  EXPECT_EQ(t.at("LifeReg"), w(23));    // floor(390 x 0.06)
+  EXPECT_EQ(t.at("Live"), w(5202));   // 234 x 18 + 990
+  EXPECT_EQ(t.at("PhyAtk"), w(499));  // 234 + 157.8 + 108
+  EXPECT_EQ(t.at("PhyDef"), w(150));  // 90 + 39 + 21.92
+  EXPECT_EQ(t.at("MagAtk"), w(480));  // 75 + 405.6
+  EXPECT_EQ(t.at("MagDef"), w(77));   // 46 + 31.2
+  EXPECT_EQ(t.at("PowerReg"), w(6));  // 653 / 100
+  EXPECT_EQ(t.at("LifeReg"), w(23));  // floor(390 x 0.06)
   // 468 + 526 + 312 + 7 + 249 + 75 + 240 + 38 + 0 + 2 + 260 = 2177; floor(2177 x 1.29 / 5) = 561,
   // skills 10 x 6 + 5 x 4 = 80.
   EXPECT_EQ(C::getHeroCapacity(h), 641);
@@ -144,7 +144,7 @@ TEST_F(Formulas, WornGearAddsAfterTheSecondaryValues) {
 
   C::AttrSet set = C::countData(h);
   EXPECT_EQ(set.extra, (C::AttrMap{{"Body", w(8)}, {"Live", w(52)}, {"Strength", w(6)}}));
-  EXPECT_EQ(set.base.at("Live"), w(5310));  // (234 + 6) x 18 + 990: worn strength counts
+  EXPECT_EQ(set.base.at("Live"), w(5310));   // (234 + 6) x 18 + 990: worn strength counts
   EXPECT_EQ(set.total.at("Live"), w(5362));  // then the worn Live is added
   EXPECT_EQ(set.total.at("Strength"), w(240));
   EXPECT_EQ(set.total.at("Body"), w(271));
@@ -192,7 +192,8 @@ TEST_F(Formulas, HealingBonusFromWornAndEarlierGear) {
   // Refine 1 takes its refine value 13: 0.13.
   EXPECT_EQ(C::getHeroTotalAttr(unit(102020, 1, 10, 2, {}, {wornItem(302054, 1)})).at("UpCrue"),
             0.13_milli);
-  EXPECT_EQ(C::getHeroTotalAttr(unit(102020, 1, 10, 2, {}, {bareSlot(302054)})).count("UpCrue"), 0u);
+  EXPECT_EQ(C::getHeroTotalAttr(unit(102020, 1, 10, 2, {}, {bareSlot(302054)})).count("UpCrue"),
+            0u);
 }
 
 TEST(Prices, SynthesisAndRefineCosts) {
@@ -218,8 +219,8 @@ TEST(Prices, SynthesisAndRefineCosts) {
 
 TEST(Prices, TalismanPowersAreExact) {
   gametest::RuntimeWorld world;
-  EXPECT_EQ(C::floorPow09(1024), 512);      // 2^10 -> 2^9 exactly
-  EXPECT_EQ(C::floorPow09(59049), 19683);   // 3^10 -> 3^9
+  EXPECT_EQ(C::floorPow09(1024), 512);     // 2^10 -> 2^9 exactly
+  EXPECT_EQ(C::floorPow09(59049), 19683);  // 3^10 -> 3^9
   EXPECT_EQ(C::floorPow09(1023), 511);
   EXPECT_EQ(C::floorPow09(0), 0);
   EXPECT_EQ(C::getTalismanEnchPrice(100), 2701);  // 2701^10 <= 6500^9 < 2702^10

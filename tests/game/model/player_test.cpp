@@ -40,8 +40,10 @@ TEST_F(Player, StackLimitOnAdding) {
 }
 
 TEST_F(Player, OwnItemsInIdOrder) {
-  player().setPackage(json::array({{{"Id", 301010}, {"c", 1}}, {{"Id", 200010}, {"c", 2}},
-                                   {{"Id", 30101000}, {"c", 3}}, {{"Id", 200011}, {"c", 0}}}));
+  player().setPackage(json::array({{{"Id", 301010}, {"c", 1}},
+                                   {{"Id", 200010}, {"c", 2}},
+                                   {{"Id", 30101000}, {"c", 3}},
+                                   {{"Id", 200011}, {"c", 0}}}));
   std::vector<int> ids;
   for (const PackageItem* item : player().getOwnItemArr()) ids.push_back(item->Id().value());
   EXPECT_EQ(ids, (std::vector<int>{200010, 301010, 30101000}));
@@ -61,7 +63,7 @@ TEST_F(Player, NoDisplayPropsAreLeftAlone) {
   EXPECT_TRUE(CardInfo::isNoDisplayProp(299997));
   EXPECT_FALSE(CardInfo::isNoDisplayProp(299999));  // typed Equip
   EXPECT_FALSE(CardInfo::isNoDisplayProp(200010));
-  EXPECT_TRUE(CardInfo::isNoDisplayProp(299991));   // a prop without a row
+  EXPECT_TRUE(CardInfo::isNoDisplayProp(299991));  // a prop without a row
 }
 
 TEST_F(Player, EachCurrencyIdAnswersItsOwnBalance) {
@@ -107,7 +109,8 @@ TEST_F(Player, BeforeTheFirstBagNothingIsSubtracted) {
 
 TEST_F(Player, TalismanPiecesLiveOutsideTheBag) {
   player().setPackage(json::array());
-  player().setFaBaos({{"a", json::array()}, {"b", json::array({{{"Id", 4601002}, {"c", 2}}, {{"Id", 4602001}}})}});
+  player().setFaBaos(
+      {{"a", json::array()}, {"b", json::array({{{"Id", 4601002}, {"c", 2}}, {{"Id", 4602001}}})}});
   player().addPackageItemNum(4601002, 3);
   player().addPackageItemNum(4603004, 2);  // created on the way
   EXPECT_EQ(player().getTalismanPieceNum(4601002), 5);
@@ -145,9 +148,9 @@ TEST_F(Player, RewardsByKind) {
   login(json::array({ownedHero(103020, 1, 5, 1)}));
   Data::setUserList({{"Gold", 100}});
   player().acquireReward(json::array({
-      {{"Id", 299997}, {"c", 5000}},                                     // silver
-      {{"Id", 200010}, {"Num", 3}},                                      // an item
-      {{"Id", 103020}, {"t", 3}, {"Star", 2}, {"Soul", 30}},             // hero turned to souls
+      {{"Id", 299997}, {"c", 5000}},                                       // silver
+      {{"Id", 200010}, {"Num", 3}},                                        // an item
+      {{"Id", 103020}, {"t", 3}, {"Star", 2}, {"Soul", 30}},               // hero turned to souls
       {{"Id", 101020}, {"t", 2}, {"b", 3}, {"d", 1}, {"g", 1}, {"i", 1}},  // a new hero
   }));
   EXPECT_EQ(player().m_silver, 5100);
@@ -163,11 +166,15 @@ TEST_F(Player, RewardsByKind) {
 
 TEST_F(Player, DamagedRewardListsChangeNothingThatIsNotThere) {
   login(json::array());
-  player().acquireReward(json::array({42, "x", json::object(), {{"Id", "200010"}, {"c", "4"}},
-                                      {{"Id", 200011}, {"c", true}}, {{"Id", 103020}, {"t", 3}}}));
+  player().acquireReward(json::array({42,
+                                      "x",
+                                      json::object(),
+                                      {{"Id", "200010"}, {"c", "4"}},
+                                      {{"Id", 200011}, {"c", true}},
+                                      {{"Id", 103020}, {"t", 3}}}));
   player().acquireReward(json("not a list"));
   player().acquireReward({{"1", {{"Id", 200012}, {"c", 1}}}});  // a list sent as an object
-  EXPECT_EQ(player().getItemNum(200010), 4);  // numbers as text
+  EXPECT_EQ(player().getItemNum(200010), 4);                    // numbers as text
   EXPECT_EQ(player().getItemNum(200011), 0);
   EXPECT_EQ(player().getItemNum(200012), 1);
   EXPECT_EQ(player().getHeroData(103020)->CurSoulNum, 0);
@@ -201,8 +208,8 @@ TEST_F(Player, HeroRecordDefaults) {
 }
 
 TEST_F(Player, WornSlotsAndSkillsFromTheRecord) {
-  login(json::array({ownedHero(101020, 3, 30, 4,
-                               {{"f", {{"2", {{"L", 3}, {"E", 40}}}}}, {"e", {{"1", 3}, {"3", "2"}}}})}));
+  login(json::array({ownedHero(
+      101020, 3, 30, 4, {{"f", {{"2", {{"L", 3}, {"E", 40}}}}}, {"e", {{"1", 3}, {"3", "2"}}}})}));
   const HeroData& h = *player().getHeroData(101020);
   ASSERT_EQ(h.EquipList->size(), 6u);
   for (int slot = 1; slot <= 6; ++slot) {
@@ -271,9 +278,19 @@ TEST_F(Player, DamagedHeroRecords) {
   player().setHeroList(json("heroes"));
   EXPECT_EQ(player().getHeroData(101020)->Lv, 10);
   // Entries that are no records, name no open hero, or carry wrong-typed keys.
-  player().setHeroList(json::array({3, "x", json::array(), {{"Id", 105130}, {"i", 1}}, {{"b", 2}},
-                                    {{"Id", "101030"}, {"b", "2"}, {"d", "8"}, {"i", "1"}, {"e", {1, 2}},
-                                     {"f", json::array({nullptr, {{"L", "2"}}})}, {"l", 5}, {"g", "x"}}}));
+  player().setHeroList(json::array({3,
+                                    "x",
+                                    json::array(),
+                                    {{"Id", 105130}, {"i", 1}},
+                                    {{"b", 2}},
+                                    {{"Id", "101030"},
+                                     {"b", "2"},
+                                     {"d", "8"},
+                                     {"i", "1"},
+                                     {"e", {1, 2}},
+                                     {"f", json::array({nullptr, {{"L", "2"}}})},
+                                     {"l", 5},
+                                     {"g", "x"}}}));
   EXPECT_EQ(player().getHeroData(101020)->Lv, before.Lv);
   EXPECT_EQ(player().getHeroData(105130), nullptr);
   const HeroData& h = *player().getHeroData(101030);
@@ -319,18 +336,26 @@ TEST_F(Player, OwnHeroesSortedWithTies) {
   login(json::array({ownedHero(101030, 2, 10, 1), ownedHero(101020, 2, 10, 1),
                      ownedHero(101045, 3, 10, 1), ownedHero(101070, 1, 12, 1),
                      ownedHero(101065, 2, 10, 2)}));
-  EXPECT_EQ(player().getOwnHeroIdList(), (std::vector<int>{101070, 101045, 101065, 101020, 101030}));
+  EXPECT_EQ(player().getOwnHeroIdList(),
+            (std::vector<int>{101070, 101045, 101065, 101020, 101030}));
   EXPECT_EQ(player().getOwnHeroList().size(), 5u);
 }
 
 // ---- talismans ----
 
 TEST_F(Player, TalismanRecords) {
-  player().setFaBaos({{"a", json::array({{{"uq", 7}, {"Id", 460100}, {"hid", 101020}, {"l", 3}, {"exp", 5},
-                                          {"c", 2}, {"add", {1, 2}}, {"s", "101020_2"}},
-                                         {{"uq", "k2"}, {"Id", 460200}, {"hid", 0}, {"l", 1}, {"c", 1}},
-                                         {{"Id", 460300}}})},
-                      {"b", json::array()}});
+  player().setFaBaos(
+      {{"a", json::array({{{"uq", 7},
+                           {"Id", 460100},
+                           {"hid", 101020},
+                           {"l", 3},
+                           {"exp", 5},
+                           {"c", 2},
+                           {"add", {1, 2}},
+                           {"s", "101020_2"}},
+                          {{"uq", "k2"}, {"Id", 460200}, {"hid", 0}, {"l", 1}, {"c", 1}},
+                          {{"Id", 460300}}})},
+       {"b", json::array()}});
   ASSERT_EQ(player().getTalismanList().size(), 2u);  // the one without a key is dropped
   const TalismanData& t = *player().getTalismanInfo("7");
   EXPECT_EQ(t.Id, 460100);
@@ -366,8 +391,9 @@ TEST_F(Player, TalismanRecords) {
 }
 
 TEST_F(Player, HeroWearingATalisman) {
-  login(json::array({ownedHero(101020, 1, 10, 4,
-                               {{"l", {{"uq", 3}, {"Id", 460200}, {"hid", 101020}, {"l", 2}, {"c", 1}}}})}));
+  login(json::array(
+      {ownedHero(101020, 1, 10, 4,
+                 {{"l", {{"uq", 3}, {"Id", 460200}, {"hid", 101020}, {"l", 2}, {"c", 1}}}})}));
   const HeroData& h = *player().getHeroData(101020);
   ASSERT_TRUE(h.Talisman.has_value());
   EXPECT_EQ(h.Talisman->Id, 460200);
@@ -375,10 +401,11 @@ TEST_F(Player, HeroWearingATalisman) {
 }
 
 TEST_F(Player, TalismansByLevelColourExp) {
-  player().setTalismanList(json::array({{{"uq", 1}, {"Id", 460100}, {"l", 3}, {"c", 1}, {"exp", 9}},
-                                        {{"uq", 2}, {"Id", 460100}, {"l", 5}, {"c", 1}},
-                                        {{"uq", 3}, {"Id", 460100}, {"l", 3}, {"c", 2}, {"exp", 0}},
-                                        {{"uq", 4}, {"Id", 460100}, {"l", 3}, {"c", 1}, {"exp", 20}}}));
+  player().setTalismanList(
+      json::array({{{"uq", 1}, {"Id", 460100}, {"l", 3}, {"c", 1}, {"exp", 9}},
+                   {{"uq", 2}, {"Id", 460100}, {"l", 5}, {"c", 1}},
+                   {{"uq", 3}, {"Id", 460100}, {"l", 3}, {"c", 2}, {"exp", 0}},
+                   {{"uq", 4}, {"Id", 460100}, {"l", 3}, {"c", 1}, {"exp", 20}}}));
   std::vector<std::string> keys;
   for (TalismanData* t : player().getTalismanArr()) keys.push_back(*t->UK);
   EXPECT_EQ(keys, (std::vector<std::string>{"2", "3", "4", "1"}));
@@ -387,9 +414,20 @@ TEST_F(Player, TalismansByLevelColourExp) {
 // ---- player record and skill points ----
 
 TEST_F(Player, PlayerRecordFields) {
-  Data::setUserList({{"Exp", 12}, {"Level", 9}, {"Vip", 2}, {"RMB", 60}, {"Gold", 500}, {"YB", 30},
-                     {"SkillPoint", 4}, {"SkillTime", 200}, {"SkillCost", 50}, {"MaxIns", 2},
-                     {"MaxClass", 3}, {"MaxJIns", 1}, {"MaxJClass", 2}, {"UId", 8801}});
+  Data::setUserList({{"Exp", 12},
+                     {"Level", 9},
+                     {"Vip", 2},
+                     {"RMB", 60},
+                     {"Gold", 500},
+                     {"YB", 30},
+                     {"SkillPoint", 4},
+                     {"SkillTime", 200},
+                     {"SkillCost", 50},
+                     {"MaxIns", 2},
+                     {"MaxClass", 3},
+                     {"MaxJIns", 1},
+                     {"MaxJClass", 2},
+                     {"UId", 8801}});
   EXPECT_EQ(player().m_exp, 12);
   EXPECT_EQ(player().m_lv, 9);
   EXPECT_EQ(player().m_VIPLv, 2);
@@ -437,7 +475,7 @@ TEST_F(Player, LocalRecordsDoNotResetTheSkillClock) {
   Data::setUserList({{"SkillPoint", 3}, {"SkillTime", 100}, {"Power", 10}, {"MaxPower", 60}});
   world.runFor(30.0);
   EXPECT_EQ(player().m_skillRestoreTime, 70);
-  Data::setUserList({{"Power", 11}});                 // the stamina tick
+  Data::setUserList({{"Power", 11}});          // the stamina tick
   json silver = {{"Id", 299997}, {"Num", 5}};  // a currency reward
   Data::setMoneyDetailById(silver);
   EXPECT_EQ(player().m_skillRestoreTime, 70);

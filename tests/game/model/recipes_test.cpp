@@ -23,7 +23,7 @@ constexpr int kC = 399003;      // a leaf
 constexpr int kX = 399004;      // needs C once and B twice
 constexpr int kLoop1 = 399010;  // needs kLoop2, which needs kLoop1
 constexpr int kLoop2 = 399011;
-constexpr int kSelf = 399020;   // needs itself
+constexpr int kSelf = 399020;  // needs itself
 
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

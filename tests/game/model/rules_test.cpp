@@ -26,11 +26,10 @@ TEST(Ladder, QualityAndRankByClass) {
     int quality, rank;
     const char* desc;
   };
-  const Case cases[] = {{std::nullopt, Q::WHITE, 0, "白色"}, {1, Q::WHITE, 0, "白色"},
-                        {2, Q::GREEN, 0, "绿色"},            {3, Q::GREEN, 1, "绿色+1"},
-                        {4, Q::BULE, 0, "蓝色"},             {5, Q::BULE, 1, "蓝色+1"},
-                        {6, Q::BULE, 2, "蓝色+2"},           {7, Q::PURPLE, 0, "紫色"},
-                        {9, Q::PURPLE, 2, "紫色+2"}};
+  const Case cases[] = {
+      {std::nullopt, Q::WHITE, 0, "白色"}, {1, Q::WHITE, 0, "白色"},  {2, Q::GREEN, 0, "绿色"},
+      {3, Q::GREEN, 1, "绿色+1"},          {4, Q::BULE, 0, "蓝色"},   {5, Q::BULE, 1, "蓝色+1"},
+      {6, Q::BULE, 2, "蓝色+2"},           {7, Q::PURPLE, 0, "紫色"}, {9, Q::PURPLE, 2, "紫色+2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cls.value_or(-1));
     EXPECT_EQ(CardInfo::getCardQuality(c.cls), c.quality);
@@ -47,12 +46,14 @@ TEST(SkillSlots, LockedThenLevelLimitThenNormal) {
   struct Case {
     int slot, heroLv, skillLv, cls, state;
   };
-  const Case cases[] = {{3, 25, 5, 4, SS::LvLimit}, {3, 25, 4, 4, SS::Normal},  {1, 10, 10, 1, SS::LvLimit},
-                        {1, 10, 9, 1, SS::Normal},  {3, 60, 1, 3, SS::Locked},  {2, 60, 1, 3, SS::Normal},
-                        {2, 60, 1, 1, SS::Locked},  {4, 80, 40, 7, SS::LvLimit}, {4, 80, 39, 7, SS::Normal},
-                        {4, 80, 1, 6, SS::Locked}};
+  const Case cases[] = {{3, 25, 5, 4, SS::LvLimit},  {3, 25, 4, 4, SS::Normal},
+                        {1, 10, 10, 1, SS::LvLimit}, {1, 10, 9, 1, SS::Normal},
+                        {3, 60, 1, 3, SS::Locked},   {2, 60, 1, 3, SS::Normal},
+                        {2, 60, 1, 1, SS::Locked},   {4, 80, 40, 7, SS::LvLimit},
+                        {4, 80, 39, 7, SS::Normal},  {4, 80, 1, 6, SS::Locked}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.slot) + "/" + std::to_string(c.heroLv) + "/" + std::to_string(c.skillLv));
+    SCOPED_TRACE(std::to_string(c.slot) + "/" + std::to_string(c.heroLv) + "/" +
+                 std::to_string(c.skillLv));
     EXPECT_EQ(CardInfo::getSkillState(c.slot, c.heroLv, c.skillLv, c.cls), c.state);
   }
 }
@@ -93,7 +94,7 @@ TEST_F(Rules, SoulNeeds) {
   EXPECT_EQ(CardInfo::getNeedSoulNum(1, true), 10);
   EXPECT_EQ(CardInfo::getNeedSoulNum(std::nullopt, false), 20);
   EXPECT_EQ(CardInfo::getNeedSoulNum(3, true), 80);
-  EXPECT_EQ(CardInfo::getNeedSoulNum(4, true), -1);   // cannot be summoned at star 4
+  EXPECT_EQ(CardInfo::getNeedSoulNum(4, true), -1);  // cannot be summoned at star 4
   EXPECT_EQ(CardInfo::getNeedSoulNum(4, false), 150);
   EXPECT_EQ(CardInfo::getNeedSoulNum(5, false), -1);  // the top star
   EXPECT_EQ(CardInfo::getNeedSoulNum(6, false), -1);
@@ -127,8 +128,8 @@ TEST_F(Rules, LevelsAndCaps) {
 }
 
 TEST_F(Rules, EquipmentStates) {
-  player().setPackage(json::array({{{"Id", 301010}, {"c", 1}}, {{"Id", 31000800}, {"c", 10}},
-                                   {{"Id", 31001400}, {"c", 9}}}));
+  player().setPackage(json::array(
+      {{{"Id", 301010}, {"c", 1}}, {{"Id", 31000800}, {"c", 10}}, {{"Id", 31001400}, {"c", 9}}}));
   EXPECT_EQ(CardInfo::getEquipState(301010, 1), ES::CanEquip);
   EXPECT_EQ(CardInfo::getEquipState(302020, 1), ES::UnOwn);  // no recipe, none held
   player().setPackageItemNum(302020, 1);
@@ -158,8 +159,10 @@ TEST_F(Rules, EquipmentStates) {
 
   EXPECT_EQ(CardInfo::getEquipPieceSynthRequire(31000800), 10);
   EXPECT_FALSE(CardInfo::getEquipPieceSynthRequire(30101000).has_value());
-  EXPECT_EQ(CardInfo::getEquipPieceTypeByName("法杖图纸(碎片)"), Constant::EquipPieceType::BlueprintPiece);
-  EXPECT_EQ(CardInfo::getEquipPieceTypeByName("夜行衣(碎片)"), Constant::EquipPieceType::EquipPiece);
+  EXPECT_EQ(CardInfo::getEquipPieceTypeByName("法杖图纸(碎片)"),
+            Constant::EquipPieceType::BlueprintPiece);
+  EXPECT_EQ(CardInfo::getEquipPieceTypeByName("夜行衣(碎片)"),
+            Constant::EquipPieceType::EquipPiece);
 }
 
 TEST_F(Rules, RefineMaterialExp) {
@@ -180,10 +183,12 @@ TEST_F(Rules, EquipmentAttributeLines) {
   EXPECT_FALSE(plain[0].Extra.has_value());
   auto refined = CardInfo::getEquipAttrComponent(310026, 2);
   EXPECT_EQ(refined[0].Base, Milli::whole(4));
-  EXPECT_EQ(refined[0].Extra, Milli::whole(3));  // 7 - 4
+  EXPECT_EQ(refined[0].Extra, Milli::whole(3));   // 7 - 4
   EXPECT_EQ(refined[1].Extra, Milli::whole(12));  // 32 - 20
-  auto sorted = CardInfo::getSortedAttrList({{"Live", Milli::whole(1)}, {"Vitality", Milli::whole(2)},
-                                             {"Body", Milli::whole(3)}, {"Dodge", Milli::whole(4)}});
+  auto sorted = CardInfo::getSortedAttrList({{"Live", Milli::whole(1)},
+                                             {"Vitality", Milli::whole(2)},
+                                             {"Body", Milli::whole(3)},
+                                             {"Dodge", Milli::whole(4)}});
   std::vector<std::string> keys;
   for (const auto& l : sorted) keys.push_back(l.AttrField);
   EXPECT_EQ(keys, (std::vector<std::string>{"Body", "Vitality", "Dodge", "Live"}));
@@ -217,7 +222,8 @@ TEST_F(Rules, TalismanLines) {
   std::map<std::string, std::int64_t> byKey;
   for (const auto& a : attrs) byKey[a.AttrField] = a.Value;
   // Colour 1: Strength 1 + 1/level, BodyStep 1 + 1/level, Vitality 20 + 2.1/level; level 14.
-  EXPECT_EQ(byKey, (std::map<std::string, std::int64_t>{{"BodyStep", 14}, {"Strength", 14}, {"Vitality", 47}}));
+  EXPECT_EQ(byKey, (std::map<std::string, std::int64_t>{
+                       {"BodyStep", 14}, {"Strength", 14}, {"Vitality", 47}}));
   EXPECT_EQ(CardInfo::getTalismanBasicAttr(t, 1)[0].Value, 1);
 
   auto lines = CardInfo::getTalismanExtraAttrDesc(t);
@@ -228,7 +234,8 @@ TEST_F(Rules, TalismanLines) {
   EXPECT_TRUE(lines[4].isLocked);
   EXPECT_EQ(lines[0].Desc, "5级:法攻+20");
   EXPECT_EQ(lines[4].Desc, "30级:英雄技能等级+1级");
-  TalismanData merged = TalismanData::fromRecord({{"uq", 2}, {"Id", 460100}, {"l", 30}, {"c", 1}, {"s", "101020_3"}});
+  TalismanData merged =
+      TalismanData::fromRecord({{"uq", 2}, {"Id", 460100}, {"l", 30}, {"c", 1}, {"s", "101020_3"}});
   auto mergedLines = CardInfo::getTalismanExtraAttrDesc(merged);
   EXPECT_EQ(mergedLines[4].Desc, "30级:孙悟空的火眼金睛技能等级+1级");
   EXPECT_FALSE(mergedLines[4].isLocked);

@@ -76,10 +76,10 @@ TEST_F(StatBlocks, DescribedMonster) {
   EXPECT_EQ(block.Star, 2);
   EXPECT_EQ(block.HStar, 2);
   EXPECT_EQ(block.Goal, 1);
-  EXPECT_EQ(block.Strengths, w(27));   // 13 + 4 x 3.7
-  EXPECT_EQ(block.BodySteps, w(22));   // 9 + 4 x 3.3
-  EXPECT_EQ(block.Vitalitys, w(15));   // 9 + 4 x 1.7
-  EXPECT_EQ(block.Lives, 856);         // 27 x 18 + 370
+  EXPECT_EQ(block.Strengths, w(27));  // 13 + 4 x 3.7
+  EXPECT_EQ(block.BodySteps, w(22));  // 9 + 4 x 3.3
+  EXPECT_EQ(block.Vitalitys, w(15));  // 9 + 4 x 1.7
+  EXPECT_EQ(block.Lives, 856);        // 27 x 18 + 370
   EXPECT_EQ(block.Quality, 2);
   EXPECT_EQ(block.extra["randTable"], json::array({1, 2}));
   EXPECT_FALSE(block.IsSummon);
@@ -94,16 +94,16 @@ TEST_F(StatBlocks, MonsterFightingAsAHeroRow) {
   desc.TotalClass = 1;
   HeroPro block = HeroProCount::getAllPro(180021, desc);
   EXPECT_EQ(block.Id, 102030);
-  EXPECT_EQ(block.Strengths, w(28));   // 9 + 19.8
-  EXPECT_EQ(block.BodySteps, w(44));   // 14 + 30.6
-  EXPECT_EQ(block.Vitalitys, w(54));   // 24 + 30.6
-  EXPECT_EQ(block.Lives, 1194);        // 504 + 690
-  EXPECT_EQ(block.PhyAtts, w(104));    // 28 + 26.4 + 50
-  EXPECT_EQ(block.PhyDefs, w(48));     // 40 + 4.67 + 3.67
-  EXPECT_EQ(block.MagAtts, w(233));    // 93 + 140.4
-  EXPECT_EQ(block.MagDefs, w(60));     // 50 + 10.8
-  EXPECT_EQ(block.PowerRegs, w(51));   // 50 + floor(1.26)
-  EXPECT_EQ(block.LifeRegs, w(54));    // 50 + floor(4.92)
+  EXPECT_EQ(block.Strengths, w(28));  // 9 + 19.8
+  EXPECT_EQ(block.BodySteps, w(44));  // 14 + 30.6
+  EXPECT_EQ(block.Vitalitys, w(54));  // 24 + 30.6
+  EXPECT_EQ(block.Lives, 1194);       // 504 + 690
+  EXPECT_EQ(block.PhyAtts, w(104));   // 28 + 26.4 + 50
+  EXPECT_EQ(block.PhyDefs, w(48));    // 40 + 4.67 + 3.67
+  EXPECT_EQ(block.MagAtts, w(233));   // 93 + 140.4
+  EXPECT_EQ(block.MagDefs, w(60));    // 50 + 10.8
+  EXPECT_EQ(block.PowerRegs, w(51));  // 50 + floor(1.26)
+  EXPECT_EQ(block.LifeRegs, w(54));   // 50 + floor(4.92)
   HeroPro arena = HeroProCount::getAllPro(180021, desc, 4);
   EXPECT_EQ(arena.Lives, 5970);
   EXPECT_EQ(arena.blood, 5970);
