@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "conf/OpenLevel.h"
+#include "conf/TableFiles.h"
 #include "scene/LoadingScene.h"
 
 using nlohmann::json;
@@ -23,6 +24,12 @@ Plan step(std::optional<double> angle, bool lock, int s) {
   return p;
 }
 
+// The unlock levels are read from the shipped tables.
+class ResumePlan : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { conf::setFileReader(conf::folderReader(GAME_ROOT_DIR)); }
+};
+
 struct Case {
   const char* what;
   json guide;
@@ -30,7 +37,7 @@ struct Case {
   Plan expected;
 };
 
-TEST(ResumePlan, FollowsTheTable) {
+TEST_F(ResumePlan, FollowsTheTable) {
   Plan firstBattle;
   firstBattle.opens = Plan::Opens::FirstBattle;
   Plan naming;
@@ -72,7 +79,7 @@ TEST(ResumePlan, FollowsTheTable) {
   for (const Case& c : cases) EXPECT_EQ(LoadingScene::resumePlan(c.guide, c.level), c.expected) << c.what;
 }
 
-TEST(ResumePlan, UnlockLevelsComeFromTheTable) {
+TEST_F(ResumePlan, UnlockLevelsComeFromTheTable) {
   ASSERT_NE(conf::OpenLevel::row(3), nullptr);
   int mystic = conf::OpenLevel::row(3)->Level;
   EXPECT_EQ(LoadingScene::resumePlan(guide(46), mystic).guideStep, 46);
