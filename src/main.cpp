@@ -10,6 +10,7 @@
 #include "engine/app/WindowApp.h"
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessBackend.h"
+#include "engine/ui/WidgetDemo.h"
 
 namespace {
 
@@ -17,11 +18,13 @@ struct Options {
   bool smoke = false;
   std::string root;
   std::string screenshot;
+  std::string demo = "engine";
 };
 
 void usage() {
-  std::puts("usage: game [--root DIR] [--smoke [--screenshot FILE.png]]\n"
+  std::puts("usage: game [--root DIR] [--demo engine|widgets] [--smoke [--screenshot FILE.png]]\n"
             "  --root DIR         the run-time root (resources and data tables)\n"
+            "  --demo NAME        show one of the engine's demo screens\n"
             "  --smoke            start headless, run 120 frames and exit\n"
             "  --screenshot FILE  with --smoke: save the last frame as a PNG");
 }
@@ -33,6 +36,12 @@ bool parse(int argc, char** argv, Options& o) {
       o.smoke = true;
     } else if (a == "--root" && i + 1 < argc) {
       o.root = argv[++i];
+    } else if (a == "--demo" && i + 1 < argc) {
+      o.demo = argv[++i];
+      if (o.demo != "engine" && o.demo != "widgets") {
+        std::fprintf(stderr, "unknown demo: %s\n", o.demo.c_str());
+        return false;
+      }
     } else if (a == "--screenshot" && i + 1 < argc) {
       o.screenshot = argv[++i];
     } else if (a == "--help" || a == "-h") {
@@ -56,6 +65,12 @@ bool parse(int argc, char** argv, Options& o) {
 // The run-time root holds the resources and tables; every file lookup goes through it.
 void installFiles(eng::Director& d, const std::string& root) {
   d.fileUtils().setDefaultResourceRootPath(root);
+  d.fileUtils().setSearchPaths({"", "res", "res/resource", "res/resource/font"});
+}
+
+eng::Ptr<eng::Scene> firstScene(const Options& o) {
+  if (o.demo == "widgets") return eng::ui::createWidgetDemoScene();
+  return eng::DemoScene::create();
 }
 
 }  // namespace
@@ -66,14 +81,14 @@ int main(int argc, char** argv) {
   if (!opt.smoke) {
     return eng::runWindowed([&](eng::Director& d) {
       installFiles(d, opt.root);
-      d.runWithScene(eng::DemoScene::create());
+      d.runWithScene(firstScene(opt));
     });
   }
   auto backend = std::make_unique<eng::HeadlessBackend>();
   eng::HeadlessBackend* frames = backend.get();
   eng::HeadlessRunner runner(eng::HeadlessRunner::kDefaultStep, std::move(backend));
   installFiles(runner.director(), opt.root);
-  runner.director().runWithScene(eng::DemoScene::create());
+  runner.director().runWithScene(firstScene(opt));
   runner.step(120);
   if (!opt.screenshot.empty() && !frames->savePng(opt.screenshot)) {
     std::fprintf(stderr, "could not save %s\n", opt.screenshot.c_str());
