@@ -13,24 +13,24 @@
 #include "engine/app/HeadlessRunner.h"
 #include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
-#include "scene/battle/BattleFieldSeams.h"
+#include "common/ToolFuncs/HeroProCount.h"
 
 namespace {
 
-std::vector<BattleHeroPro> heroes(int lv) {
-  std::vector<BattleHeroPro> out;
+std::vector<HeroPro> heroes(int lv) {
+  std::vector<HeroPro> out;
   for (const auto& [id, rows] : conf::hero::all()) {
     if (rows[0].HOpen != 1 || out.size() == 5) continue;
-    BattleFieldSeams::UnitDescription d;
+    HeroProCount::UnitDesc d;
     d.Id = id;
     d.Star = 3;
     d.Lv = lv;
     d.TotalClass = 4;
     d.SkillLv = std::array<int, 3>{lv, lv, lv};
-    out.push_back(BattleFieldSeams::getAllPro(d));
+    out.push_back(HeroProCount::getAllPro(id, d));
   }
   std::stable_sort(out.begin(), out.end(),
-                   [](const BattleHeroPro& a, const BattleHeroPro& b) { return a.HPosition < b.HPosition; });
+                   [](const HeroPro& a, const HeroPro& b) { return a.HPosition < b.HPosition; });
   return out;
 }
 

@@ -19,7 +19,9 @@
 #include "scene/battle/BattleFieldConfig.h"
 #include "scene/battle/BattleFieldHelper.h"
 #include "scene/battle/BattleFieldHttp.h"
-#include "scene/battle/BattleFieldSeams.h"
+#include "common/PlayerMgr.h"
+#include "common/ToolFuncs/CardInfo.h"
+#include "common/ToolFuncs/HeroProCount.h"
 #include "scene/battle/BattleWidgets.h"
 
 namespace {
@@ -31,9 +33,17 @@ bool stageKind(int type) {
          type == BattleType::HeroicRaid || type == BattleType::FourBeast;
 }
 
-BattleUnitPtr unitFrom(const BattleHeroPro& pro) {
+BattleUnitPtr unitFrom(const HeroPro& pro) {
   auto u = std::make_shared<BattleUnit>();
-  static_cast<BattleHeroPro&>(*u) = pro;
+  static_cast<HeroPro&>(*u) = pro;
+  // A recorded unit brings its rolls: six lists of numbers or true/false.
+  const auto& rolls = pro.extra.is_object() ? pro.extra.value("randTable", nlohmann::json()) : nlohmann::json();
+  if (rolls.is_array())
+    for (size_t k = 0; k < rolls.size() && k < 6; ++k)
+      if (rolls[k].is_array())
+        for (const auto& v : rolls[k])
+          if (v.is_boolean() || v.is_number())
+            u->randTable[k].push_back(v.is_boolean() ? (v.get<bool>() ? 1 : 0) : v.get<int>());
   return u;
 }
 
@@ -149,7 +159,10 @@ void BattleFieldScene::buildOwnList() {
     } else if (i < oldHeroList->own.size()) {
       u = unitFrom(oldHeroList->own[i]);
     } else if (source[i]) {
-      if (auto pro = BattleFieldSeams::getOwnHeroPro(*source[i], t.Type)) u = unitFrom(*pro);
+      if (PlayerMgr::getInstance().getHeroData(static_cast<int>(*source[i])))
+        u = unitFrom(HeroProCount::getAllPro(static_cast<int>(*source[i]), std::nullopt, t.Type));
+      else
+        eng::log::warn("battle: the line-up's hero " + std::to_string(*source[i]) + " is not owned");
     }
     if (!u) continue;
     clearNodes(*u);
@@ -166,7 +179,7 @@ void BattleFieldScene::buildEnemyList() {
   if (Data::EPlayHeroList.is_array() && wave < Data::EPlayHeroList.size() &&
       Data::EPlayHeroList[wave].is_array())
     entries = &Data::EPlayHeroList[wave];
-  const std::vector<BattleHeroPro>* given =
+  const std::vector<HeroPro>* given =
       wave < oldHeroList->enemyWaves.size() ? &oldHeroList->enemyWaves[wave] : nullptr;
 
   if (stageKind(t.Type)) {
@@ -178,14 +191,14 @@ void BattleFieldScene::buildEnemyList() {
         }
         auto id = intOf(e[0]), lv = intOf(e[1]), star = intOf(e[2]), cls = intOf(e[3]);
         if (!id || !lv || !star || !cls || *id <= 0) continue;
-        BattleFieldSeams::UnitDescription d;
-        d.Id = *id;
+        HeroProCount::UnitDesc d;
+        d.Id = static_cast<int>(*id);
         d.Lv = static_cast<int>(*lv);
         d.Star = static_cast<int>(*star);
         d.TotalClass = static_cast<int>(*cls);
-        d.Quality = BattleFieldSeams::getCardQuality(d.TotalClass);
-        d.SkillLv = std::array<int, 3>{d.Lv, d.Lv, d.Lv};
-        enemies.push_back(unitFrom(BattleFieldSeams::getAllPro(d)));
+        d.Quality = CardInfo::getCardQuality(d.TotalClass);
+        d.SkillLv = std::array<int, 3>{*d.Lv, *d.Lv, *d.Lv};
+        enemies.push_back(unitFrom(HeroProCount::getAllPro(d.Id, d)));
       }
   } else if (given) {
     size_t n = given->size();

@@ -86,7 +86,8 @@ void mirror(json& skeleton) {
     for (auto& [name, a] : byName.items()) {
       negate(a, "x");
       negate(a, "rotation");
-      a["scaleX"] = -a.value("scaleX", 1.0);
+      // The torso carries the id: its picture stays readable.
+      if (slot != "torso") a["scaleX"] = -a.value("scaleX", 1.0);
     }
   for (auto& [name, anim] : skeleton["animations"].items()) {
     if (!anim.contains("bones")) continue;

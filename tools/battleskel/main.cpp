@@ -37,9 +37,9 @@ void writeText(const fs::path& path, const std::string& text) {
 }
 
 void writeUnit(const fs::path& res, const battleskel::Unit& u) {
-  skelgen::FigureLook spec = battleskel::figureOf(u);
-  skelgen::SkeletonFiles files = skelgen::buildFigure(spec);
-  files.skeleton["animations"] = battleskel::animationsOf(u, spec.size);
+  skelgen::FigureLook look = battleskel::figureOf(u);
+  skelgen::SkeletonFiles files = skelgen::buildFigure(look);
+  files.skeleton["animations"] = battleskel::animationsOf(u, look.size);
   files.skeleton["events"] = battleskel::eventsOf(files.skeleton["animations"]);
   if (battleskel::facesLeft(u)) battleskel::mirror(files.skeleton);
   fs::path dir = res / "battle" / "act" / std::to_string(u.id);

@@ -74,7 +74,7 @@ struct HitNumbers {
 int64_t baseDamage(const BattleUnit& attacker, const BattleUnit& target, int skill, int roll);
 // Whether a draw r of 1 to 1000 hits: r x 10 <= 9500 - Dodges (attacker level at most the
 // target's), else <= 10000 - Dodges.
-bool hitTest(int draw, int attackerLv, int targetLv, int64_t dodges);
+bool hitTest(int draw, int attackerLv, int targetLv, conf::Milli dodges);
 // Target energy for damage: floor(amount x F / Lives), F 500, 700, 750 by row.
 int64_t sufferGas(int64_t amount, int64_t lives, int row);
 

@@ -10,7 +10,6 @@
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldConfig.h"
 #include "scene/battle/BattleFieldHelper.h"
-#include "scene/battle/BattleFieldSeams.h"
 #include "scene/battle/BattleWidgets.h"
 
 namespace BattleFieldAttackHelper {
@@ -80,7 +79,7 @@ void SendBigAttack(BattleUnit*, int index, int side) {
       button->addChild(burst, 3);
     });
     if (s.GuideSprite) {
-      BattleFieldSeams::closeGuideStep(s.GuideSprite.get());
+      s.GuideSprite->removeFromParent();
       s.GuideSprite = nullptr;
     }
   }

@@ -48,18 +48,20 @@ int64_t baseDamage(const BattleUnit& attacker, const BattleUnit& target, int ski
 
   auto t = [](const std::optional<conf::Milli>& m) -> Wide { return m ? m->thousandths : 0; };
   int lv = skillLevelOf(attacker, skill);
-  // Flat parts in thousandths.
-  Wide flat = t(row->Estrength) * attacker.Strengths + t(row->EVitality) * attacker.Vitalitys +
-              t(row->EBodyStep) * attacker.BodySteps + t(row->Add) + t(row->Base) +
-              t(row->Grow) * (lv - 1);
-  Wide factor = t(row->EPhyAtt) + t(row->EMagAtt);
-  int64_t damage = floorDiv(flat * bd + factor * bn, Wide(1000) * bd);
+  // Flat parts in millionths: factors and attributes are both in thousandths.
+  Wide flat = t(row->Estrength) * attacker.Strengths.thousandths +
+              t(row->EVitality) * attacker.Vitalitys.thousandths +
+              t(row->EBodyStep) * attacker.BodySteps.thousandths +
+              (t(row->Add) + t(row->Base) + t(row->Grow) * (lv - 1)) * 1000;
+  Wide factor = (t(row->EPhyAtt) + t(row->EMagAtt)) * 1000;
+  int64_t damage = floorDiv(flat * bd + factor * bn, Wide(1000000) * bd);
   return std::max<int64_t>(damage, 0);
 }
 
-bool hitTest(int draw, int attackerLv, int targetLv, int64_t dodges) {
-  int64_t threshold = (attackerLv <= targetLv ? 9500 : 10000) - dodges;
-  return static_cast<int64_t>(draw) * 10 <= threshold;
+bool hitTest(int draw, int attackerLv, int targetLv, conf::Milli dodges) {
+  // In thousandths of a ten-thousandth.
+  int64_t threshold = (attackerLv <= targetLv ? 9500000 : 10000000) - dodges.thousandths;
+  return static_cast<int64_t>(draw) * 10000 <= threshold;
 }
 
 void AttackResult(int side, int index, const std::string& name, std::optional<Targets> targets,
@@ -112,9 +114,10 @@ void AttackResult(int side, int index, const std::string& name, std::optional<Ta
       damage = floorDiv(num, den);
     }
     bool crit = false;
-    if (attacker->Crits > 0) {
+    if (attacker->Crits.thousandths > 0) {
       int draw = math_random(1, 1000);
-      crit = rollRecorded(*attacker, 6, static_cast<int64_t>(draw) * 10 <= attacker->Crits) != 0;
+      crit = rollRecorded(*attacker, 6,
+                          static_cast<int64_t>(draw) * 10000 <= attacker->Crits.thousandths) != 0;
       if (crit) damage = damage * 3 / 2;
     }
     if (attacker->HType == 1 || attacker->HType == 4) damage = damage * 3 / 4;
@@ -132,11 +135,11 @@ void AttackResult(int side, int index, const std::string& name, std::optional<Ta
         int lv = skillLevelOf(*attacker, kind == 0 ? 1 : kind);
         conf::Milli figure = row->Base.value_or(conf::Milli{}) +
                              row->Grow.value_or(conf::Milli{}) * std::min(lv - 1, 0);
-        if (figure >= conf::Milli::whole(target->Lv)) sure = true;
+        if (figure >= conf::Milli::whole(target->lvOr1())) sure = true;
       }
     }
     int draw = math_random(1, 1000);
-    bool hit = rollRecorded(*attacker, 2, hitTest(draw, attacker->Lv, target->Lv, target->Dodges)) != 0;
+    bool hit = rollRecorded(*attacker, 2, hitTest(draw, attacker->lvOr1(), target->lvOr1(), target->Dodges)) != 0;
     if (!hit && !noDamage && !sure) {
       BattleFieldHelper::showAttackValue(3, std::nullopt, *target);
       continue;

@@ -13,7 +13,9 @@
 #include "scene/battle/BattleFieldAttackMovie.h"
 #include "scene/battle/BattleFieldConfig.h"
 #include "scene/battle/BattleFieldHelper.h"
-#include "scene/battle/BattleFieldSeams.h"
+#include "Layer/Index/GuideLayer.h"
+#include "common/ToolFuncs/UIHelper.h"
+#include "lib/SendHelper.h"
 #include "scene/battle/BattleWidgets.h"
 
 namespace BattleFieldAttackHelper {
@@ -92,12 +94,14 @@ void ownHeadAfter(BattleUnit& shown, int index, int attackerSide, int attackerIn
       int shownTimes = count.is_number_integer() ? count.get<int>() : 0;
       if (tutorialDone() != -1 && !s.GuideBigAttack && shownTimes < 5) {
         s.GuideBigAttack = true;
-        BattleFieldSeams::openGuideStep(85, hudWidget("Button_", index));
-        BattleFieldSeams::saveGuideHintCount(shownTimes + 1);
+        GuideLayer::Options over;
+        over.cLayer = hudWidget("Button_", index);
+        s.GuideSprite = GuideLayer::new_(85, nullptr, over);
+        SendHelper::createGuide(std::nullopt, std::nullopt, {{"85", shownTimes + 1}});
       }
     }
   }
-  if (shown.blood > 0 && shown.blood * 5 < shown.Lives) {
+  if (shown.blood > 0 && int64_t{shown.blood} * 5 < shown.Lives) {
     if (!shown.bloodMovie) BattleFieldHelper::createOtherMovie2(shown, hudWidget("Button_", index));
   } else if (shown.bloodMovie) {
     shown.bloodMovie->removeFromParent();
@@ -195,8 +199,8 @@ void updateBlood(int side, int index, int64_t amount) {
     showGasMovie(*u, index, false);
     if (u->bloodMovie) u->bloodMovie->removeFromParent();
     u->bloodMovie = nullptr;
-    BattleFieldSeams::setGreyEffect(u->headBgSprite.get());
-    BattleFieldSeams::setGreyEffect(u->headSprite.get());
+    if (u->headBgSprite) UIHelper::setGreyEffect(u->headBgSprite.get());
+    if (u->headSprite) UIHelper::setGreyEffect(u->headSprite.get());
   }
 }
 

@@ -59,10 +59,10 @@ int rotationSkill(BattleUnit& unit, const conf::HeroExtrasRecord& extras) {
 int skillLevelOf(const BattleUnit& unit, int k) {
   if (BattleFieldConfig::dataConfig().openAllSkill == 1) return 1;
   const auto& t = state().ctorTable;
-  if (t && t->Type == BattleType::Guide) return unit.Lv;
+  if (t && t->Type == BattleType::Guide) return unit.lvOr1();
   // The unit's own levels, as its stat block carries them.
   if (unit.SkillLv && k >= 1 && k <= 3) return (*unit.SkillLv)[static_cast<size_t>(k) - 1];
-  return unit.Lv;
+  return unit.lvOr1();
 }
 
 Aim HeroAttackSite(int side, int index, std::optional<int> forcedSkill) {

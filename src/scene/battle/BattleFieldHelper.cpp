@@ -16,7 +16,9 @@
 #include "lib/Data.h"
 #include "lib/UiHelper.h"
 #include "scene/battle/BattleFieldConfig.h"
-#include "scene/battle/BattleFieldSeams.h"
+#include "common/ToolFuncs/CardInfo.h"
+#include "common/ToolFuncs/UIHelper.h"
+#include "scene/IndexScene.h"
 #include "scene/battle/BattleWidgets.h"
 
 namespace BattleFieldHelper {
@@ -133,32 +135,33 @@ void runMusic(int battleType) {
 
 BattleUnit& createHeroRelationSkill(BattleUnit& unit, int,
                                     const std::map<int64_t, BattleUnitPtr>& heroIdPro) {
-  const auto* bonds = conf::HeroR::bonds(static_cast<int>(unit.Id));
+  const auto* bonds = conf::HeroR::bonds(unit.Id);
   if (!bonds) return unit;
-  const BattleHeroPro before = unit;
-  auto raise = [](int64_t total, int64_t own, int factor) { return total + own * factor / 100; };
-  auto raiseMilli = [](conf::Milli total, conf::Milli own, int factor) {
-    return total + conf::Milli::whole((own * factor).floor() / 100);
+  const HeroPro before = unit;
+  // The unit's own value before the step times the bond's percentage, rounded down.
+  auto raise = [](conf::Milli& total, conf::Milli own, int percent) {
+    total = total + conf::Milli::whole((own * percent).floor() / 100);
   };
+  const int quality = unit.quality();
   for (const conf::HeroBondRow& bond : *bonds) {
     auto partner = heroIdPro.find(bond.Rid);
     if (partner == heroIdPro.end() || !partner->second || partner->second->blood <= 0) continue;
-    if (unit.Quality < 1 || static_cast<size_t>(unit.Quality) > bond.Values.size()) continue;
-    int f = bond.Values[static_cast<size_t>(unit.Quality) - 1];
+    if (quality < 1 || static_cast<size_t>(quality) > bond.Values.size()) continue;
+    const int f = bond.Values[static_cast<size_t>(quality) - 1];
     const std::string& k = bond.AttrKey;
-    if (k == "Strength") unit.Strengths = raise(unit.Strengths, before.Strengths, f);
-    else if (k == "Vitality") unit.Vitalitys = raise(unit.Vitalitys, before.Vitalitys, f);
-    else if (k == "BodyStep") unit.BodySteps = raise(unit.BodySteps, before.BodySteps, f);
-    else if (k == "PhyAtt") unit.PhyAtts = raiseMilli(unit.PhyAtts, before.PhyAtts, f);
-    else if (k == "MagAtt") unit.MagAtts = raiseMilli(unit.MagAtts, before.MagAtts, f);
-    else if (k == "PhyDef") unit.PhyDefs = raiseMilli(unit.PhyDefs, before.PhyDefs, f);
-    else if (k == "MagDef") unit.MagDefs = raiseMilli(unit.MagDefs, before.MagDefs, f);
-    else if (k == "Live") unit.Lives = raise(unit.Lives, before.Lives, f);
-    else if (k == "Dodge") unit.Dodges = raise(unit.Dodges, before.Dodges, f);
-    else if (k == "PowerReg") unit.PowerRegs = raise(unit.PowerRegs, before.PowerRegs, f);
-    else if (k == "LifeReg") unit.LifeRegs = raise(unit.LifeRegs, before.LifeRegs, f);
-    else if (k == "Speed") unit.Speeds = raiseMilli(unit.Speeds, before.Speeds, f);
-    else if (k == "UpCrue") unit.UpCrues = raiseMilli(unit.UpCrues, before.UpCrues, f);
+    if (k == "Strength") raise(unit.Strengths, before.Strengths, f);
+    else if (k == "Vitality") raise(unit.Vitalitys, before.Vitalitys, f);
+    else if (k == "BodyStep") raise(unit.BodySteps, before.BodySteps, f);
+    else if (k == "PhyAtt") raise(unit.PhyAtts, before.PhyAtts, f);
+    else if (k == "MagAtt") raise(unit.MagAtts, before.MagAtts, f);
+    else if (k == "PhyDef") raise(unit.PhyDefs, before.PhyDefs, f);
+    else if (k == "MagDef") raise(unit.MagDefs, before.MagDefs, f);
+    else if (k == "Live") unit.Lives += before.Lives * f / 100;
+    else if (k == "Dodge") raise(unit.Dodges, before.Dodges, f);
+    else if (k == "PowerReg") raise(unit.PowerRegs, before.PowerRegs, f);
+    else if (k == "LifeReg") raise(unit.LifeRegs, before.LifeRegs, f);
+    else if (k == "Speed") raise(unit.Speeds, before.Speeds, f);
+    else if (k == "UpCrue") raise(unit.UpCrues, before.UpCrues, f);
   }
   return unit;
 }
@@ -211,15 +214,14 @@ void GoodCollectTouchEvent(BattleUnit& enemy, eng::Node* layer, int64_t itemId, 
     b->setTexture("battle/other_movie/icon_frame_chest_open.png");
   if (chest.moveLayer) chest.moveLayer->setVisible(false);
   if (layer) {
-    auto frame = eng::Sprite::create(BattleFieldSeams::getItemIconFrame(itemId));
+    auto frame = eng::Sprite::create(CardInfo::getItemIconFrame(static_cast<int>(itemId)));
     frame->setContentSize({75, 75});
     frame->setPosition(chest.move_x, chest.move_y);
-    auto icon = eng::Sprite::create(BattleFieldSeams::getCardIconName(itemId));
+    auto icon = eng::Sprite::create(CardInfo::getCardIconName(static_cast<int>(itemId)));
     icon->setContentSize({75, 75});
     icon->setAnchorPoint({0, 0});
     frame->addChild(icon);
-    if (conf::hero::row(static_cast<int>(itemId / 100), 1))
-      BattleFieldSeams::createPieceCorner(frame.get());
+    UIHelper::createPieceCorner(static_cast<int>(itemId), frame.get());
     layer->addChild(frame, 21);
     icon->runAction(eng::Sequence::create({eng::DelayTime::create(0.3), eng::FadeOut::create(0.5)}));
     frame->runAction(eng::Sequence::create(
@@ -345,7 +347,7 @@ void createOtherMovie2(BattleUnit& unit, eng::Node* headButton) {
 void CancelBattle() {
   GameMgr::getInstance().showWaitingLayer(false);
   if (auto* d = eng::Director::getInstance()) d->popScene();
-  if (eng::Scene* hub = BattleFieldSeams::hubScene()) Data::mScene = hub;
+  if (eng::Scene* hub = IndexScene::getScene()) Data::mScene = eng::Ptr<eng::Scene>(hub);
   GameMgr::getInstance().showWaitingLayer(false);
 }
 

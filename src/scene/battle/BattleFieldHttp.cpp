@@ -90,11 +90,12 @@ void goNextScene() {
   for (int i = 1; i <= s.HeroList->count(1); ++i) {
     BattleUnit* u = s.HeroList->at(1, i);
     if (u->blood <= 0 || !u->skeleton) continue;
-    u->blood = std::min(u->blood + u->LifeRegs, u->Lives);
-    BattleFieldHelper::showAttackValue(2, u->LifeRegs, *u, 0.7);
+    const int regain = static_cast<int>(u->LifeRegs.floor());
+    u->blood = std::min(u->blood + regain, u->Lives);
+    BattleFieldHelper::showAttackValue(2, regain, *u, 0.7);
     BattleWidgets::setPercent(BattleFieldAttackHelper::hudWidget("ProgressBar_fine", i),
                               u->Lives > 0 ? u->blood * 100.0 / u->Lives : 0);
-    u->gas = std::min<int64_t>(u->gas + u->PowerRegs, 1000);
+    u->gas = std::min(u->gas + static_cast<int>(u->PowerRegs.floor()), 1000);
     BattleWidgets::setPercent(BattleFieldAttackHelper::hudWidget("ProgressBar_gas", i), u->gas / 10.0);
     u->skeleton->addAnimation(3, "walk", true);
     if (u->skeleton_walk_action) u->skeleton->stopAction(u->skeleton_walk_action.get());

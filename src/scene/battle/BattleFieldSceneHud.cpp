@@ -1,6 +1,7 @@
 // The wave's head-up display: the heads with life and energy bars, the automatic-mode toggle,
 // the top bar with wave counter, silver and chests, the 90-second wave timer and the pause
 // window.
+#include <algorithm>
 #include <cstdio>
 
 #include "common/DelayCall.h"
@@ -15,7 +16,6 @@
 #include "scene/battle/BattleFieldHelper.h"
 #include "scene/battle/BattleFieldHttp.h"
 #include "scene/battle/BattleFieldPvp.h"
-#include "scene/battle/BattleFieldSeams.h"
 #include "scene/battle/BattleWidgets.h"
 
 namespace {
@@ -35,10 +35,18 @@ int tutorialDone() {
   return d.is_number_integer() ? d.get<int>() : 0;
 }
 
+// Bitmap digits sized to their glyphs, so an anchor other than the lower left means the text.
 eng::Ptr<eng::Node> digits(const std::string& text, const eng::Vec2& anchor) {
   auto layer = UiHelper::getFontNum(text).layer;
   eng::Ptr<eng::Node> node = layer;
   if (!node) node = eng::Node::create();
+  double w = 0, h = 0;
+  for (const auto& glyph : node->getChildren()) {
+    eng::Rect box = glyph->getBoundingBox();
+    w = std::max(w, box.maxX());
+    h = std::max(h, box.maxY());
+  }
+  node->setContentSize({w, h});
   node->setAnchorPoint(anchor);
   return node;
 }
@@ -82,7 +90,7 @@ void BattleFieldScene::createHeads() {
                               u.gas * 100.0 / gas);
     eng::Node* button = BattleWidgets::find(uiLayer.get(), "Button_" + k);
     if (!button) continue;
-    auto head = UiHelper::setHeroHeadIconFrame(button, u.Id, u.TotalClass, u.HStar);
+    auto head = UiHelper::setHeroHeadIconFrame(button, u.Id, u.classOr1(), u.HStar);
     u.headBgSprite = head.frame;
     u.headSprite = head.head;
     u.gasMovie = nullptr;
@@ -92,12 +100,12 @@ void BattleFieldScene::createHeads() {
         BattleUnit* v = HeroList->at(1, i);
         if (v && v->blood > 0 && v->gas >= gas) BattleFieldAttackHelper::showGasMovie(*v, i, true);
       });
-    } else if (u.blood > 0 && u.blood * 5 < u.Lives) {
+    } else if (u.blood > 0 && int64_t{u.blood} * 5 < u.Lives) {
       BattleFieldHelper::createOtherMovie2(u, button);
     }
     if (u.blood <= 0) {
-      BattleFieldSeams::setGreyEffect(u.headBgSprite.get());
-      BattleFieldSeams::setGreyEffect(u.headSprite.get());
+      if (u.headBgSprite) UIHelper::setGreyEffect(u.headBgSprite.get());
+      if (u.headSprite) UIHelper::setGreyEffect(u.headSprite.get());
     }
     BattleWidgets::addTouchEventListener(button, [this, i, guide](eng::Node*, BattleWidgets::Touch phase) {
       if (phase != BattleWidgets::Touch::Ended || guide) return;

@@ -1,5 +1,5 @@
-// The records every battle module shares: a unit's stat block, the unit it becomes on the field
-// with the keys the battle keeps on it, the two unit lists, the start table and the grid.
+// The records every battle module shares: the unit a stat block becomes on the field with the
+// keys the battle keeps on it, the two unit lists, the start table and the grid.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/HeroPro.h"
 #include "conf/Milli.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
@@ -26,24 +27,6 @@ inline constexpr int Guide = -1, Raid = 1, Treasure = 2, HeroicRaid = 3, Arena =
                      TalismanRob = 6;
 }
 
-// The stat block a unit fights with: what the mode screens hand in, one per hero or enemy.
-struct BattleHeroPro {
-  int64_t Id = 0;
-  std::string Name;
-  int HPosition = 1;  // row: 1 front, 2 middle, 3 back
-  int HType = 2;      // 1 tank, 2 physical, 3 mage, 4 healer
-  int Lv = 1, Star = 1, HStar = 1, TotalClass = 1, Quality = 1;
-  std::optional<std::array<int, 3>> SkillLv;  // levels of skills 1-3
-  int64_t Lives = 0, blood = 0, gas = 0;
-  conf::Milli Speeds;  // attack interval, seconds
-  int64_t Strengths = 0, BodySteps = 0, Vitalitys = 0;
-  conf::Milli PhyAtts, PhyDefs, MagAtts, MagDefs;  // timed changes may leave fractions
-  int64_t Crits = 0, Dodges = 0;                   // ten-thousandths
-  int64_t PowerRegs = 50, LifeRegs = 50;
-  conf::Milli UpCrues;
-  nlohmann::json EquipList = nlohmann::json::array();  // for the fight record
-};
-
 // A chest an enemy dropped; cleared once collected.
 struct BattleChest {
   eng::Ptr<eng::Node> moveLayer, button;
@@ -51,9 +34,9 @@ struct BattleChest {
   int64_t Id = 0;
 };
 
-// A unit on the field: its stat block and the run-time keys of the loop, the attacks, the
-// effects and the head-up display.
-struct BattleUnit : BattleHeroPro {
+// A unit on the field: its stat block (HeroPro) and the run-time keys of the loop, the attacks,
+// the effects and the head-up display.
+struct BattleUnit : HeroPro {
   // loop (reset at every wave start)
   std::optional<int> movieId;
   int attackObj = 1;
@@ -106,6 +89,7 @@ struct BattleUnit : BattleHeroPro {
   eng::Ptr<eng::Node> headBgSprite, headSprite, gasMovie, bloodMovie;
 
   bool alive() const { return blood > 0; }
+  int quality() const { return Quality.value_or(1); }
 };
 
 using BattleUnitPtr = std::shared_ptr<BattleUnit>;
@@ -131,8 +115,8 @@ using BattleHeroListPtr = std::shared_ptr<BattleHeroList>;
 
 // What the mode screens hand in: own stat blocks, and the enemy side wave by wave.
 struct BattleHeroLists {
-  std::vector<BattleHeroPro> own;
-  std::vector<std::vector<BattleHeroPro>> enemyWaves;
+  std::vector<HeroPro> own;
+  std::vector<std::vector<HeroPro>> enemyWaves;
 };
 
 // The stage record of a stage battle, shared with the screen that started it.

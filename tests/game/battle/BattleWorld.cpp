@@ -8,27 +8,31 @@
 
 namespace battletest {
 
-BattleHeroPro pro(const Block& b) {
-  BattleHeroPro p;
-  p.Id = b.id;
+HeroPro pro(const Block& b) {
+  HeroPro p;
+  p.Id = static_cast<int>(b.id);
+  p.HStar = 1;
   p.HPosition = b.row;
   p.HType = b.type;
   p.Lv = b.lv;
-  p.Lives = b.lives;
-  p.blood = b.lives;
-  p.gas = b.gas;
+  p.Lives = static_cast<int>(b.lives);
+  p.blood = p.Lives;
+  p.gas = static_cast<int>(b.gas);
   p.Speeds = conf::Milli{static_cast<int64_t>(b.speeds * 1000 + 0.5)};
   p.PhyAtts = conf::Milli::whole(b.phyAtt);
   p.PhyDefs = conf::Milli::whole(b.phyDef);
   p.MagAtts = conf::Milli::whole(b.magAtt);
   p.MagDefs = conf::Milli::whole(b.magDef);
-  p.Crits = b.crits;
-  p.Dodges = b.dodges;
+  p.Crits = conf::Milli::whole(b.crits);
+  p.Dodges = conf::Milli::whole(b.dodges);
+  p.PowerRegs = conf::Milli::whole(50);
+  p.LifeRegs = conf::Milli::whole(50);
   p.SkillLv = b.skillLv;
   return p;
 }
 
 BattleWorld::BattleWorld(uint64_t seed) {
+  world_.record();  // tutorial saves go to a recording transport
   BattleFieldScene::resetBattle();
   BattleFieldConfig::setConfig(false);
   math_randomseed(seed);

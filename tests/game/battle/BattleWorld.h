@@ -25,7 +25,7 @@ struct Block {
   int64_t gas = 0;
   std::optional<std::array<int, 3>> skillLv;
 };
-BattleHeroPro pro(const Block& b);
+HeroPro pro(const Block& b);
 
 class BattleWorld {
  public:

@@ -25,7 +25,7 @@ class Hits : public ::testing::Test {
   }
   BattleUnit& add(int side, const Block& b) {
     auto u = std::make_shared<BattleUnit>();
-    static_cast<BattleHeroPro&>(*u) = battletest::pro(b);
+    static_cast<HeroPro&>(*u) = battletest::pro(b);
     list->side(side).push_back(u);
     return *u;
   }
@@ -96,6 +96,9 @@ TEST(HitTest, TenThousandthsAtTheBoundaries) {
     int64_t dodges;
     bool hit;
   };
+  // A dodge with a fraction: 499.5 lets the draw of 900 in (9000.5 over 9000).
+  EXPECT_TRUE(BattleFieldAttackHelper::hitTest(900, 10, 10, conf::Milli{499500}));
+  EXPECT_FALSE(BattleFieldAttackHelper::hitTest(900, 10, 10, conf::Milli{500500}));
   // 0.95 - d at equal or lower level, 1 - d above; the draw counts in thousandths.
   const Case cases[] = {{900, 10, 10, 500, true},  {901, 10, 10, 500, false},
                         {950, 11, 10, 500, true},  {951, 11, 10, 500, false},
@@ -103,7 +106,7 @@ TEST(HitTest, TenThousandthsAtTheBoundaries) {
                         {1000, 11, 10, 0, true},   {1, 10, 10, 9500, false},
                         {1, 10, 10, 9490, true},   {1, 11, 10, 9990, true}};
   for (const Case& c : cases)
-    EXPECT_EQ(BattleFieldAttackHelper::hitTest(c.draw, c.attackerLv, c.targetLv, c.dodges), c.hit)
+    EXPECT_EQ(BattleFieldAttackHelper::hitTest(c.draw, c.attackerLv, c.targetLv, conf::Milli::whole(c.dodges)), c.hit)
         << c.draw << " " << c.attackerLv << "/" << c.targetLv << " dodge " << c.dodges;
 }
 
@@ -139,7 +142,7 @@ TEST_F(Hits, SkillDamageSumsItsParts) {
   ASSERT_EQ(row->Base, conf::Milli::whole(10));
   ASSERT_EQ(row->Grow, conf::Milli::whole(6));
   BattleUnit& a = add(1, {.id = 101020, .skillLv = std::array<int, 3>{1, 3, 1}});
-  a.BodySteps = 50;
+  a.BodySteps = conf::Milli::whole(50);
   BattleUnit& t = add(2, {});
   // 0.1 x 50 + 1 x 66.67 + 10 + 6 x (3 - 1) = 93.67
   EXPECT_EQ(BattleFieldAttackHelper::baseDamage(a, t, 2, 100), 93);

@@ -20,7 +20,7 @@ class Exchange : public ::testing::Test {
   }
   BattleUnit& add(int side, const Block& b) {
     auto u = std::make_shared<BattleUnit>();
-    static_cast<BattleHeroPro&>(*u) = battletest::pro(b);
+    static_cast<HeroPro&>(*u) = battletest::pro(b);
     list->side(side).push_back(u);
     return *u;
   }

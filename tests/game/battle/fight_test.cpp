@@ -9,7 +9,7 @@
 #include "conf/monster.h"
 #include "lib/Data.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
-#include "scene/battle/BattleFieldSeams.h"
+#include "common/ToolFuncs/HeroProCount.h"
 #include "tests/game/battle/BattleWorld.h"
 
 namespace {
@@ -17,20 +17,20 @@ namespace {
 using battletest::BattleWorld;
 
 // Five playable heroes, front row first.
-std::vector<BattleHeroPro> heroes(int lv) {
-  std::vector<BattleHeroPro> out;
+std::vector<HeroPro> heroes(int lv) {
+  std::vector<HeroPro> out;
   for (const auto& [id, rows] : conf::hero::all()) {
     if (rows[0].HOpen != 1 || out.size() == 5) continue;
-    BattleFieldSeams::UnitDescription d;
+    HeroProCount::UnitDesc d;
     d.Id = id;
     d.Star = 3;
     d.Lv = lv;
     d.TotalClass = 4;
     d.SkillLv = std::array<int, 3>{lv, lv, lv};
-    out.push_back(BattleFieldSeams::getAllPro(d));
+    out.push_back(HeroProCount::getAllPro(id, d));
   }
   std::stable_sort(out.begin(), out.end(),
-                   [](const BattleHeroPro& a, const BattleHeroPro& b) { return a.HPosition < b.HPosition; });
+                   [](const HeroPro& a, const HeroPro& b) { return a.HPosition < b.HPosition; });
   return out;
 }
 
@@ -83,8 +83,8 @@ Outcome fight(int heroLv, int monsterLv, uint64_t seed) {
   return out;
 }
 
-// Heroes at level 10 against monsters at 20 win in about 40 s; at level 6 against 25 they lose
-// in about as long: long enough for energy to fill.
+// Heroes at level 10 against monsters at 20 win in about 30 s; at level 3 against 35 they lose
+// in about 45: long enough for energy to fill.
 TEST(BattleFight, HeroesWinTheWaveWithAttacksSkillsAndBigAttacks) {
   Outcome o = fight(10, 20, 11);
   EXPECT_EQ(o.gameEnd, 1);
@@ -97,7 +97,7 @@ TEST(BattleFight, HeroesWinTheWaveWithAttacksSkillsAndBigAttacks) {
 }
 
 TEST(BattleFight, WeakerHeroesLoseTheWaveAfterTheirOwnBigAttacks) {
-  Outcome o = fight(6, 25, 11);
+  Outcome o = fight(3, 35, 11);
   EXPECT_EQ(o.gameEnd, 2);
   EXPECT_LT(o.seconds, 90);
   EXPECT_TRUE(o.ownAttacks.count("attack1"));

@@ -1,0 +1,13 @@
+// A debug battle for development runs: a campaign stage's three waves against five heroes of
+// the catalogue, started as the mode screens start one.
+#pragma once
+
+#include "scene/BattleFieldScene.h"
+
+namespace BattleFieldDebug {
+
+// Stage (chapter, stage) of the normal campaign, heroes at the level, automatic mode as given.
+eng::Ptr<BattleFieldScene> startStageBattle(int chapter = 1, int stage = 4, int heroLv = 10,
+                                            bool autoAttack = true);
+
+}  // namespace BattleFieldDebug
