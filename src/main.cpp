@@ -8,9 +8,12 @@
 #include "engine/app/DemoScene.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/WindowApp.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/ui/WidgetDemo.h"
+#include "lib/LoginSmoke.h"
+#include "lib/gameMain.h"
 
 namespace {
 
@@ -18,14 +21,14 @@ struct Options {
   bool smoke = false;
   std::string root;
   std::string screenshot;
-  std::string demo = "engine";
+  std::string demo;  // empty: the game itself
 };
 
 void usage() {
   std::puts("usage: game [--root DIR] [--demo engine|widgets] [--smoke [--screenshot FILE.png]]\n"
             "  --root DIR         the run-time root (resources and data tables)\n"
             "  --demo NAME        show one of the engine's demo screens\n"
-            "  --smoke            start headless, run 120 frames and exit\n"
+            "  --smoke            start headless and walk the login road (a demo: 120 frames)\n"
             "  --screenshot FILE  with --smoke: save the last frame as a PNG");
 }
 
@@ -68,9 +71,41 @@ void installFiles(eng::Director& d, const std::string& root) {
   d.fileUtils().setSearchPaths({"", "res", "res/resource", "res/resource/font"});
 }
 
-eng::Ptr<eng::Scene> firstScene(const Options& o) {
+eng::Ptr<eng::Scene> demoScene(const Options& o) {
   if (o.demo == "widgets") return eng::ui::createWidgetDemoScene();
   return eng::DemoScene::create();
+}
+
+int saveScreenshot(const Options& o, const eng::HeadlessBackend& frames) {
+  if (o.screenshot.empty() || frames.savePng(o.screenshot)) return 0;
+  std::fprintf(stderr, "could not save %s\n", o.screenshot.c_str());
+  return 1;
+}
+
+// Headless: the demo for 120 frames, or the game's start-up and the walk of the login road.
+int smoke(const Options& o) {
+  auto backend = std::make_unique<eng::HeadlessBackend>();
+  eng::HeadlessBackend* frames = backend.get();
+  eng::HeadlessRunner runner(eng::HeadlessRunner::kDefaultStep, std::move(backend));
+  installFiles(runner.director(), o.root);
+  if (!o.demo.empty()) {
+    runner.director().runWithScene(demoScene(o));
+    runner.step(120);
+    std::printf("smoke run: %llu frames\n",
+                static_cast<unsigned long long>(runner.director().frameCount()));
+    return saveScreenshot(o, *frames) || runner.director().errors().errorCount() != 0;
+  }
+  eng::AudioEngine audio(eng::AudioEngine::Output::Silent);
+  int rc = 1;
+  try {
+    gameMain(runner.director());
+    rc = runLoginSmoke(runner);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "start-up failed: %s\n", e.what());
+  }
+  rc = saveScreenshot(o, *frames) || rc;
+  gameShutdown();
+  return rc;
 }
 
 }  // namespace
@@ -78,23 +113,18 @@ eng::Ptr<eng::Scene> firstScene(const Options& o) {
 int main(int argc, char** argv) {
   Options opt;
   if (!parse(argc, argv, opt)) return 2;
-  if (!opt.smoke) {
-    return eng::runWindowed([&](eng::Director& d) {
-      installFiles(d, opt.root);
-      d.runWithScene(firstScene(opt));
-    });
-  }
-  auto backend = std::make_unique<eng::HeadlessBackend>();
-  eng::HeadlessBackend* frames = backend.get();
-  eng::HeadlessRunner runner(eng::HeadlessRunner::kDefaultStep, std::move(backend));
-  installFiles(runner.director(), opt.root);
-  runner.director().runWithScene(firstScene(opt));
-  runner.step(120);
-  if (!opt.screenshot.empty() && !frames->savePng(opt.screenshot)) {
-    std::fprintf(stderr, "could not save %s\n", opt.screenshot.c_str());
-    return 1;
-  }
-  std::printf("smoke run: %llu frames\n",
-              static_cast<unsigned long long>(runner.director().frameCount()));
-  return runner.director().errors().errorCount() == 0 ? 0 : 1;
+  if (opt.smoke) return smoke(opt);
+  eng::AudioEngine audio;
+  return eng::runWindowed(
+      [&](eng::Director& d) {
+        installFiles(d, opt.root);
+        if (opt.demo.empty()) {
+          gameMain(d);
+        } else {
+          d.runWithScene(demoScene(opt));
+        }
+      },
+      {}, [&](eng::Director&) {
+        if (opt.demo.empty()) gameShutdown();
+      });
 }

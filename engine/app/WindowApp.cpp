@@ -9,7 +9,8 @@
 
 namespace eng {
 
-int runWindowed(const std::function<void(Director&)>& setup, WindowOptions options) {
+int runWindowed(const std::function<void(Director&)>& setup, WindowOptions options,
+                const std::function<void(Director&)>& teardown) {
   Director::Config config;
   std::unique_ptr<WindowBackend> backend;
   try {
@@ -30,6 +31,7 @@ int runWindowed(const std::function<void(Director&)>& setup, WindowOptions optio
     Micros spent = Clock::realMonotonicMicros() - now;
     if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) / 1000));
   }
+  if (teardown) director.errors().run("window teardown", [&] { teardown(director); });
   return 0;
 }
 

@@ -9,8 +9,10 @@
 
 namespace eng {
 
-// setup runs once with the live director (run the first scene there). Returns the process exit
-// code: 0 after a normal end, 1 when the window cannot be opened.
-int runWindowed(const std::function<void(Director&)>& setup, WindowOptions options = {});
+// setup runs once with the live director (run the first scene there); teardown runs once the
+// loop has ended, while the director still lives. Returns the process exit code: 0 after a
+// normal end, 1 when the window cannot be opened.
+int runWindowed(const std::function<void(Director&)>& setup, WindowOptions options = {},
+                const std::function<void(Director&)>& teardown = {});
 
 }  // namespace eng
