@@ -5,6 +5,7 @@ function(game_test name)
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
   game_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE GAME_ROOT_DIR="${GAME_ROOT_DIR}"
     GAME_BINARY_DIR="${CMAKE_BINARY_DIR}" GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(${name} root)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/node/Scene.h"
 #include "engine/render/HeadlessBackend.h"
@@ -81,30 +82,7 @@ inline Ptr<Texture2D> solid(int w, int h, Color4B c) {
   return paint(w, h, [c](int, int) { return c; });
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "render-test-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl + "/";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string put(const std::string& rel, const std::string& content) const {
-    std::filesystem::path p = std::filesystem::path(path_) / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p.string();
-  }
-
- private:
-  std::string path_;
-};
+using ::TempDir;
 
 inline std::string fontPath() { return std::string(GAME_ROOT_DIR) + "/res/resource/font/SimHei.ttf"; }
 
