@@ -12,6 +12,7 @@ CommandTable gameCommands() {
   addHubStateCommands(table);
   addErrorReportCommands(table);
   addTutorialCommands(table);
+  addStageBattleCommands(table);
   return table;
 }
 

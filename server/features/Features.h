@@ -12,6 +12,7 @@ void addPurchaseCommands(CommandTable& table);     // 42 silver, 44 stamina
 void addHubStateCommands(CommandTable& table);     // 71 red-dot flags
 void addErrorReportCommands(CommandTable& table);  // 82 error report
 void addTutorialCommands(CommandTable& table);     // 83 tutorial save
+void addStageBattleCommands(CommandTable& table);  // 9 stage battle start, 10 its end
 
 CommandTable gameCommands();
 

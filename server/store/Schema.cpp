@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/store/Database.h"
+#include "server/store/StageBattleMigration.h"
 
 namespace gs {
 
@@ -132,6 +133,8 @@ CREATE TABLE error_reports (
 );
 CREATE INDEX error_reports_sender ON error_reports(mac, received_at);
 )sql"},
+      // Stage battles: progress per stage and the battle started and not yet ended.
+      {2, kStageBattleSchema},
   };
   return list;
 }

@@ -1,0 +1,166 @@
+// Stage battles of the normal and elite campaigns: the start (9) checks the stage, the stamina
+// and the elite attempts and decides the drops and silver; the end (10) applies the result once.
+// The end's reply carries the gains at top level and no `User`: the game adds them to its own
+// record itself, so a player record holding them would count them twice.
+#include <set>
+#include <string_view>
+
+#include "server/account/AccountStore.h"
+#include "server/clock/Clock.h"
+#include "server/codec/Json.h"
+#include "server/commands/PlayerAccess.h"
+#include "server/features/Features.h"
+#include "server/features/StageBattleRules.h"
+#include "server/features/StageBattleStore.h"
+#include "server/protocol/Envelope.h"
+#include "server/protocol/Reply.h"
+#include "server/rules/GameRules.h"
+
+namespace gs {
+
+namespace {
+
+using namespace stagebattle;
+
+constexpr std::string_view kNoStage = "关卡不存在";
+constexpr std::string_view kNotOpen = "该玩法暂未开放";
+constexpr std::string_view kPreviousNotCleared = "上一个关卡未通过";
+constexpr std::string_view kNormalNotCleared = "普通关卡未通过";
+constexpr std::string_view kNoStamina = "体力不足";
+constexpr std::string_view kNoAttempts = "今日剩余次数不足";
+constexpr std::string_view kNoHero = "英雄不存在";
+constexpr std::string_view kNoBattle = "战斗已结束";
+constexpr std::size_t kMaxTeam = 5;
+
+[[noreturn]] void malformed() { refuse(ReplyText::BadRequest, ReplyCode::BadRequest); }
+
+// Team: 1-5 distinct hero ids, checked before anything is read from storage.
+std::vector<std::int64_t> teamOf(const CommandContext& ctx) {
+  const nlohmann::json& p = ctx.envelope.params;
+  auto it = p.find("Team");
+  if (it == p.end() || !it->is_array() || it->empty() || it->size() > kMaxTeam) malformed();
+  std::vector<std::int64_t> team;
+  std::set<std::int64_t> seen;
+  for (const auto& v : *it) {
+    auto id = wholeNumber(v);
+    if (!id || *id <= 0 || !seen.insert(*id).second) malformed();
+    team.push_back(*id);
+  }
+  return team;
+}
+
+StageProgress today(StageProgress p, std::int64_t now) {
+  std::int64_t day = Clock::localDay(now);
+  if (p.attemptsDay != day) {
+    p.attempts = 0;
+    p.attemptsDay = day;
+  }
+  return p;
+}
+
+nlohmann::json startBattle(CommandContext& ctx) {
+  std::vector<std::int64_t> team = teamOf(ctx);
+  StageKey key{ctx.params.integer("Type"), ctx.params.integer("Instance"), ctx.params.integer("Class")};
+  if (key.kind != kNormal && key.kind != kElite) refuse(kNotOpen);
+  const conf::CampaignStage* row = stageRow(key.kind, key.chapter, key.stage);
+  if (!row) refuse(kNoStage);
+
+  Account a = playerOf(ctx);
+  StageBattleStore store(ctx.services.db);
+  switch (reach(a, key.kind, key.chapter, key.stage)) {
+    case Reach::Open: break;
+    case Reach::PreviousNotCleared: refuse(kPreviousNotCleared);
+    case Reach::NormalNotCleared: refuse(kNormalNotCleared);
+  }
+  if (a.power < row->Power) refuse(kNoStamina);
+  if (key.kind == kElite &&
+      today(store.progress(a.uid, key), ctx.now).attempts >= kEliteAttemptsPerDay)
+    refuse(kNoAttempts);
+  for (std::int64_t heroId : team)
+    if (!store.hero(a.uid, heroId)) refuse(kNoHero);
+
+  PendingBattle battle{key, team, rollDrops(*row, key.kind, key.chapter, ctx.services.random), 0,
+                       ctx.now};
+  nlohmann::json reply = {{"Things", battle.things}, {"Type", key.kind}};
+  for (std::size_t w = 0; w < row->waves.size(); ++w) {
+    nlohmann::json silver = rollWaveSilver(row->waves[w], ctx.services.random);
+    for (const auto& [index, value] : silver.items()) battle.silver += value.get<std::int64_t>();
+    reply["Gold" + std::to_string(w + 1)] = std::move(silver);
+  }
+  // A new start replaces a battle left unfinished: only the latest one can be ended.
+  store.savePending(a.uid, battle);
+  return reply;
+}
+
+nlohmann::json endBattle(CommandContext& ctx) {
+  std::int64_t kind = ctx.params.integer("Type");
+  bool won = ctx.params.integer("IfWin") == 1;
+  std::int64_t dead = ctx.params.integer("Dead");
+
+  Account a = playerOf(ctx);
+  StageBattleStore store(ctx.services.db);
+  std::optional<PendingBattle> battle = store.pending(a.uid);
+  if (!battle || battle->stage.kind != kind) refuse(kNoBattle);
+  if (dead > static_cast<std::int64_t>(battle->team.size()) ||
+      (won && dead >= static_cast<std::int64_t>(battle->team.size())))
+    malformed();
+  const StageKey key = battle->stage;
+  const conf::CampaignStage* row = stageRow(key.kind, key.chapter, key.stage);
+  if (!row) refuse(kNoStage);
+
+  nlohmann::json reply = {{"Type", key.kind}, {"Instance", key.chapter}, {"Class", key.stage}};
+  store.clearPending(a.uid);
+  if (!won) return reply;  // a lost battle costs nothing and gives nothing
+
+  // The stamina is taken at the end, as the game takes it; spent elsewhere meanwhile, the end
+  // waits (the pending battle stays) until the player has it again.
+  if (a.power < row->Power) refuse(kNoStamina);
+  a.power -= row->Power;
+  a.gold += battle->silver;
+  Level player = addPlayerExp({a.level, a.exp}, row->TeamExp);
+  a.power += levelUpStamina(a.level, player.level);
+  a.level = player.level;
+  a.exp = player.exp;
+
+  std::int64_t cap = rules::heroLevelCap(a.level);
+  for (std::int64_t heroId : battle->team)
+    if (auto hero = store.hero(a.uid, heroId)) {
+      Level h = addHeroExp({hero->level, hero->exp}, row->HeroExp, cap);
+      store.saveHero(a.uid, heroId, {h.level, h.exp});
+    }
+  for (const auto& thing : battle->things)
+    store.addToBag(a.uid, thing["b"].get<std::int64_t>(), thing["c"].get<std::int64_t>());
+
+  StageProgress progress = today(store.progress(a.uid, key), ctx.now);
+  progress.stars = std::max(progress.stars, starsFor(dead));
+  if (key.kind == kElite) progress.attempts += 1;
+  store.saveProgress(a.uid, key, progress);
+
+  std::int64_t& maxIns = key.kind == kElite ? a.maxJIns : a.maxIns;
+  std::int64_t& maxClass = key.kind == kElite ? a.maxJClass : a.maxClass;
+  if (key.chapter > maxIns || (key.chapter == maxIns && key.stage > maxClass)) {
+    maxIns = key.chapter;
+    maxClass = key.stage;
+  }
+  AccountStore(ctx.services.db).save(a);
+
+  reply["Exp"] = row->TeamExp;
+  reply["Gold"] = battle->silver;
+  reply["Power"] = row->Power;
+  reply["HExp"] = row->HeroExp;
+  reply["Things"] = battle->things;
+  return reply;
+}
+
+}  // namespace
+
+void addStageBattleCommands(CommandTable& table) {
+  table.add(Command{9, "StageBattleStart", Access::Token, Effect::Writes, Resend::Store,
+                    ParamSpec().integer("Type", 1, 3).integer("Instance", 1, 99).integer("Class", 1, 99),
+                    startBattle});
+  table.add(Command{10, "StageBattleEnd", Access::Token, Effect::Writes, Resend::Store,
+                    ParamSpec().integer("Type", 1, 3).integer("IfWin", 1, 2).integer("Dead", 0, 5),
+                    endBattle});
+}
+
+}  // namespace gs
