@@ -52,6 +52,14 @@ const std::vector<eng::Ptr<eng::SpriteFrame>>& framesOf(const std::string& folde
   return cache.emplace(folder, std::move(frames)).first->second;
 }
 
+// Pictures a fight asks for at every hit, looked up once (a missing one is not looked for again).
+eng::Ptr<eng::Texture2D> textureOf(const std::string& path) {
+  static std::map<std::string, eng::Ptr<eng::Texture2D>> cache;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  return cache.emplace(path, eng::TextureCache::getInstance().addImage(path)).first->second;
+}
+
 eng::Ptr<eng::FiniteTimeAction> blink() {
   return eng::Sequence::create({eng::SetOpacity::create(250), eng::DelayTime::create(0.1),
                                 eng::SetOpacity::create(200), eng::DelayTime::create(0.3)});
@@ -251,7 +259,7 @@ FontNum getFontNum(int kind, const std::optional<std::string>& text) {
   if (!text) return out;
   std::string strip = kind == 2 ? "res/battle/attack_value/value_add_blood.png"
                                 : "res/battle/attack_value/value_low_blood.png";
-  auto texture = eng::TextureCache::getInstance().addImage(strip);
+  auto texture = textureOf(strip);
   out.glyphWidth = 32;
   out.glyphHeight = texture ? texture->height() : 0;
   int k = 0;
@@ -284,7 +292,7 @@ void showAttackValue(int kind, std::optional<int64_t> value, BattleUnit& unit, d
     offset = value && digitsOf(*value) >= 2 ? -80 : -50;
   } else {
     const char* icon = kind == 3 ? "icon_dodge.png" : kind == 4 ? "icon_addict.png" : "icon_silence.png";
-    node = eng::Sprite::create(std::string("res/battle/attack_value/") + icon);
+    node = eng::Sprite::createWithTexture(textureOf(std::string("res/battle/attack_value/") + icon));
   }
   // Offsets count from the middle of the unit's feet.
   const double middle = unit.skeleton->getContentSize().width / 2;

@@ -1,5 +1,5 @@
-// The widget operations the battle's two layouts need (panels, pictures, buttons and bars found
-// by name), over engine nodes, with the reader of those layout files; see docs/battle.md.
+// The widget operations the battle's layouts need: trees from the layout cache, widgets found by
+// name, bar percents, button pictures and touch handlers, on the engine's widgets.
 #pragma once
 
 #include <functional>
