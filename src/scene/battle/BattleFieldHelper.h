@@ -2,12 +2,16 @@
 // and their collection, floating numbers, field clips, the bond step and leaving the battle.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/node/Node.h"
 #include "engine/sprite/Sprite.h"
 #include "scene/battle/BattleUnit.h"
+#include "scene/battle/BattleWidgets.h"
 
 namespace BattleFieldHelper {
 
@@ -58,6 +62,33 @@ FontNum getFontNum(int kind, const std::optional<std::string>& text);
 eng::Ptr<eng::Sprite> createOtherMovie(int clip);
 // The low-life blink on an own unit's head button, stored as its bloodMovie.
 void createOtherMovie2(BattleUnit& unit, eng::Node* headButton);
+
+// ---- rewards (BattleFieldHelperReward.cpp) ----
+// A hero's level and in-level exp after a gain, by the hero level table and the level cap.
+struct HeroExpGain {
+  int Lv = 1;
+  int Exp = 0;
+  int levelsGained = 0;
+  bool capped = false;  // held at the cap: exp shows the level's full need
+};
+HeroExpGain heroExpAfter(int lv, int exp, int gain, int levelCap);
+// Applies a battle or sweep reward: player exp, silver and stamina, the line-up's hero exp, the
+// dropped items; with a result layout also its level marks and exp bars.
+void ResultReceiveUpdate(const nlohmann::json& reply, eng::Node* layout = nullptr);
+// The exp bar of hero panel `tag`: a full fill per level gained, then the share of the new one.
+struct ExpBar {
+  eng::Node* uiLayer = nullptr;
+  int tag = 1;
+  int UpLv = 0;
+  int HExp = 0;   // in-level exp
+  int UpExp = 0;  // the level's need
+};
+void createResultWindowExpAction(const ExpBar& bar);
+// The defeat window's four tips: one of skills/equip and one of level_up/Soaring to the middle;
+// every tip's button closes the window and opens a hero's detail.
+void attackFailJump(eng::Node* layout, std::function<void()> closeAction);
+// Press and hold on a drop icon whose tag is an item id: its detail window while held.
+void showEquipDetail(eng::Node* widget, BattleWidgets::Touch phase);
 
 // Leaves the battle (nothing is sent) and closes the pre-battle screen.
 void CancelBattle();

@@ -1,6 +1,7 @@
 // Energy by source and row, life limits, kills and the shield's full absorption.
 #include <gtest/gtest.h>
 
+#include "lib/Data.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "tests/game/battle/BattleWorld.h"
 
@@ -115,6 +116,48 @@ TEST_F(Exchange, TheOwnSideIsTestedFirst) {
   add(2, {.lives = 10});
   BattleFieldAttackHelper::updateHeroBlood(2, 1, 1, 1, 10, 1, 0);
   EXPECT_EQ(BattleFieldAttackHelper::state().gameEnd, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Exchange, AStageEnemyDropsItsSilverAndChestsWhereItFalls) {
+  auto& s = BattleFieldAttackHelper::state();
+  s.ctorTable = world.table(BattleType::Raid);
+  auto layer = eng::Node::create();
+  world.world().scene()->addChild(layer);
+  s.mLayer = layer;
+  s.m_chestRate = {{1, {{2, {301010, 301011}}}}};
+  s.m_Gold = 5;
+  Data::GoPointsList = {{"Gold1", {{"1", 7}, {"2", 15}}}};
+  add(1, {});
+  add(2, {.lives = 100});
+  BattleUnit& e = add(2, {.lives = 10});
+  e.skeleton_x = 700;
+  e.skeleton_y = 230;
+  BattleFieldAttackHelper::updateHeroBlood(1, 1, 2, 2, 10, 1, 0);
+  EXPECT_EQ(s.m_Gold, 20);
+  EXPECT_EQ(s.m_Chest, 2);
+  ASSERT_EQ(e.ChestDown.size(), 2u);
+  // The n-th chest 100 px further right, each landing 100 px right of where it fell, 50 lower.
+  EXPECT_DOUBLE_EQ(e.ChestDown[0]->move_x, 800);
+  EXPECT_DOUBLE_EQ(e.ChestDown[1]->move_x, 900);
+  EXPECT_DOUBLE_EQ(e.ChestDown[0]->move_y, 180);
+  EXPECT_EQ(e.ChestDown[0]->moveLayer->getParent(), layer.get());
+  EXPECT_EQ(e.ChestDown[0]->moveLayer->getLocalZOrder(), 21);
+}
+
+TEST_F(Exchange, OtherKindsDropNothing) {
+  auto& s = BattleFieldAttackHelper::state();
+  s.m_chestRate = {{1, {{1, {301010}}}}};
+  Data::GoPointsList = {{"Gold1", {{"1", 7}}}};
+  add(1, {});
+  BattleUnit& e = add(2, {.lives = 10});
+  add(2, {});
+  BattleFieldAttackHelper::updateHeroBlood(1, 1, 2, 1, 10, 1, 0);
+  EXPECT_TRUE(e.ChestDown.empty());
+  EXPECT_EQ(s.m_Gold, 0);
 }
 
 }  // namespace

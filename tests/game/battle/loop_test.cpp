@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scene/battle/BattleFieldAttack.h"
+#include "scene/battle/BattleFieldAttackHelper.h"
 #include "tests/game/battle/BattleWorld.h"
 
 namespace {
@@ -136,6 +137,46 @@ TEST(BattleLoop, WhenTheFrontDiesTheNextTargetIsWalkedTo) {
   ASSERT_TRUE(world.runUntil([&] { return world.own(1).movieStatus == "walk"; }, 5));
   ASSERT_TRUE(world.runUntil([&] { return world.enemy(2).blood < 1000000; }, 10));
   EXPECT_LT(world.enemy(2).skeleton_x - world.own(1).skeleton_x, 160);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleLoop, AHitWhileWalkingStopsTheUnitForHalfASecondAndMakesItFlinch) {
+  BattleWorld world;
+  world.start(world.table(), {{.lives = 1000000, .speeds = 60}}, {{.lives = 1000000, .speeds = 60}});
+  ASSERT_TRUE(world.runUntil([&] { return world.list().count(1) && world.own(1).movieStatus == "walk"; }, 3));
+  world.runFor(0.5);
+  BattleUnit& own = world.own(1);
+  BattleFieldAttackHelper::updateHeroBlood(2, 1, 1, 1, 10, 1, 0);
+  EXPECT_EQ(own.status, 5);
+  EXPECT_EQ(own.movieStatus, "stand");
+  EXPECT_EQ(own.sufferStatus, 1);
+  EXPECT_EQ(own.skeleton->getCurrentAnimation(1), "suffer_attack");
+  const double x = own.skeleton->getPositionX();
+  world.runFor(0.4);
+  EXPECT_DOUBLE_EQ(own.skeleton->getPositionX(), x);
+  EXPECT_EQ(own.status, 5);
+  // Half a second on, it may walk again, and does.
+  world.runFor(0.2);
+  EXPECT_EQ(own.sufferStatus, 0);
+  ASSERT_TRUE(world.runUntil([&] { return own.movieStatus == "walk"; }, 1));
+  world.runFor(0.2);
+  EXPECT_GT(own.skeleton->getPositionX(), x);
+}
+
+TEST(BattleLoop, AUnitBelowAFifthOfItsLifeBlinksOnItsHead) {
+  BattleWorld world;
+  world.start(world.table(), {{.lives = 1000, .speeds = 60}}, {{.lives = 1000000, .speeds = 60}});
+  world.runFor(0.1);
+  BattleFieldAttackHelper::updateHeroBlood(2, 1, 1, 1, 790, 1, 0);
+  EXPECT_FALSE(world.own(1).bloodMovie);
+  BattleFieldAttackHelper::updateHeroBlood(2, 1, 1, 1, 20, 1, 0);
+  ASSERT_TRUE(world.own(1).bloodMovie);
+  // Healed back above a fifth, the blink goes.
+  BattleFieldAttackHelper::updateHeroBlood(1, 1, 1, 1, -100, 2, 2);
+  EXPECT_FALSE(world.own(1).bloodMovie);
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// Rewards after a battle or a sweep: the player's exp, silver and stamina, each line-up hero's
+// level by the hero level table, the items, and the result window's exp bars and tips.
+#include <algorithm>
+
+#include "common/NavigationMgr.h"
+#include "common/FuncType.h"
+#include "common/PlayerMgr.h"
+#include "common/ToolFuncs/AudioMgr.h"
+#include "common/common.h"
+#include "conf/HExp.h"
+#include "conf/hero.h"
+#include "engine/actions/Actions.h"
+#include "engine/layout/LayoutCache.h"
+#include "engine/sprite/ProgressTimer.h"
+#include "engine/sprite/ProgressTo.h"
+#include "lib/Data.h"
+#include "scene/battle/BattleFieldConfig.h"
+#include "scene/battle/BattleFieldHelper.h"
+
+namespace BattleFieldHelper {
+
+namespace {
+
+int totalThrough(int level) {
+  const auto* r = conf::HExp::row(level);
+  return r ? r->HExp_Total : 0;
+}
+
+int64_t intIn(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<int64_t>() : 0;
+}
+
+}  // namespace
+
+HeroExpGain heroExpAfter(int lv, int exp, int gain, int levelCap) {
+  const auto& rows = conf::HExp::rows();
+  HeroExpGain out{lv, exp, 0, false};
+  if (rows.size() < 2 || lv < 1) return out;
+  const int total = exp + gain + (lv > 1 ? totalThrough(lv - 1) : 0);
+  int level = lv;
+  if (total >= totalThrough(lv)) {
+    const conf::HExpRow& secondLast = rows[rows.size() - 2];
+    if (total >= secondLast.HExp_Total) {
+      level = rows.back().HLevel;
+    } else {
+      for (int m = lv + 1; m <= static_cast<int>(rows.size()); ++m)
+        if (totalThrough(m - 1) <= total && total < totalThrough(m)) {
+          level = m;
+          break;
+        }
+    }
+  }
+  if (levelCap > 0) level = std::min(level, levelCap);
+  int inLevel = level > 1 ? total - totalThrough(level - 1) : total;
+  const auto* row = conf::HExp::row(level);
+  if (row && inLevel > row->HExp) {
+    inLevel = row->HExp;
+    out.capped = true;
+  }
+  out.Lv = level;
+  out.Exp = inLevel;
+  out.levelsGained = level - lv;
+  return out;
+}
+
+void ResultReceiveUpdate(const nlohmann::json& reply, eng::Node* layout) {
+  if (!reply.is_object()) return;
+  const int64_t power = intIn(reply, "Power");
+  Data::setUserList({{"Exp", Data::userInt("Exp") + intIn(reply, "Exp")},
+                     {"Gold", Data::userInt("Gold") + intIn(reply, "Gold")},
+                     {"Power", Data::userInt("Power") - power}});
+  const int gain = static_cast<int>(intIn(reply, "HExp"));
+  const int cap = static_cast<int>(Data::userInt("HLevel_max"));
+  int k = 0;
+  for (const auto& idJson : Data::PlayHeroList.is_array() ? Data::PlayHeroList : nlohmann::json::array()) {
+    ++k;
+    if (!idJson.is_number_integer()) continue;
+    const int id = idJson.get<int>();
+    HeroData* hero = PlayerMgr::getInstance().getHeroData(id);
+    if (!hero) continue;
+    const int lv = hero->lvOr1();
+    HeroExpGain after = heroExpAfter(lv, hero->Exp.value_or(0), gain, cap);
+    eng::Node* panel = layout ? layout->findDescendant("Panel_hero" + std::to_string(k)) : nullptr;
+    eng::Node* mark = panel ? panel->findDescendant("Image_update_level") : nullptr;
+    if (after.capped && after.Lv == lv && mark) {
+      BattleWidgets::loadTexture(mark, "res/resource/images/ui/battle/battle_win_update_level2.png");
+      mark->setVisible(true);
+    }
+    if (after.Lv != lv && mark) mark->setVisible(true);
+    if (layout) {
+      const auto* row = conf::HExp::row(after.Lv);
+      createResultWindowExpAction({layout, k, after.levelsGained, after.Exp, row ? row->HExp : 0});
+    }
+    PlayerMgr::getInstance().setHeroDataDetail({{"Id", id}, {"Lv", after.Lv}, {"Exp", after.Exp}});
+  }
+  if (auto things = reply.find("Things"); things != reply.end() && things->is_array()) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const auto& t : *things) {
+      if (!t.is_object()) continue;
+      nlohmann::json item = t;
+      item["Id"] = t.value("b", nlohmann::json());
+      item["Num"] = t.value("c", nlohmann::json());
+      items.push_back(item);
+    }
+    PlayerMgr::getInstance().addReward(items);
+  }
+}
+
+void createResultWindowExpAction(const ExpBar& bar) {
+  eng::Node* holder = bar.uiLayer ? bar.uiLayer->findDescendant("Image_hero_exp" + std::to_string(bar.tag)) : nullptr;
+  if (!holder) return;
+  auto timer = eng::ProgressTimer::create(eng::Sprite::create("res/resource/images/ui/common/exp_pgr_bar_purple.png"));
+  timer->setAnchorPoint({0.5, 0.5});
+  timer->setPosition(holder->getContentSize().width / 2, holder->getContentSize().height / 2);
+  timer->setPercentage(0);
+  holder->addChild(timer);
+  eng::ActionList steps;
+  for (int n = 0; n < bar.UpLv; ++n) {
+    steps.push_back(eng::ProgressTo::create(2, 100));
+    steps.push_back(eng::CallFunc::create([] { AudioMgr::playEffect(BattleFieldConfig::Audio::battle_hero_up); }));
+    steps.push_back(eng::CallFunc::create([t = timer.get()] { t->setPercentage(0); }));
+  }
+  const double p = bar.UpExp > 0 ? bar.HExp * 100.0 / bar.UpExp : 0;
+  steps.push_back(eng::ProgressTo::create(2 * p / 100, p));
+  timer->runAction(eng::Sequence::create(steps));
+}
+
+void attackFailJump(eng::Node* layout, std::function<void()> closeAction) {
+  if (!layout) return;
+  const char* panels[4] = {"skills", "equip", "level_up", "Soaring"};
+  int first = math_random(1, 2), second = math_random(3, 4);
+  if (auto* p = layout->findDescendant(panels[first - 1])) p->setPosition(368, 259);
+  if (auto* p = layout->findDescendant(panels[second - 1])) p->setPosition(768, 259);
+  for (const char* name : panels) {
+    eng::Node* button = layout->findDescendant(std::string("Button_") + name);
+    const bool skills = std::string(name) == "skills";
+    BattleWidgets::addTouchEventListener(button, [closeAction, skills](eng::Node*, BattleWidgets::Touch phase) {
+      if (phase != BattleWidgets::Touch::Ended) return;
+      if (closeAction) closeAction();
+      const auto& own = state().HeroList ? state().HeroList->side(1) : std::vector<BattleUnitPtr>{};
+      if (own.empty()) return;
+      const auto& unit = own[static_cast<size_t>(math_random(1, static_cast<int>(own.size()))) - 1];
+      NavigationMgr::getInstance().jumpToLayer(FuncType::HeroInfo, unit->Id, skills);
+    });
+  }
+}
+
+void showEquipDetail(eng::Node* widget, BattleWidgets::Touch phase) {
+  static eng::Ptr<eng::Node> open;
+  if (phase != BattleWidgets::Touch::Began) {
+    if (open) open->removeFromParent();
+    open = nullptr;
+    return;
+  }
+  if (!widget) return;
+  if (open) open->removeFromParent();
+  open = eng::layout::LayoutCache::getInstance().widgetFromFile("res/resource/battle_show_detail_window.json");
+  if (!open) return;
+  widget->addChild(open, 5);
+  const int id = widget->getTag();
+  const bool soul = conf::hero::row(id / 100, 1) != nullptr;
+  eng::Node* hero = open->findDescendant("Image_detail_window");
+  eng::Node* equip = open->findDescendant("Image_detail_window_equip");
+  if (hero) hero->setVisible(soul);
+  if (equip) equip->setVisible(!soul);
+  if (eng::Node* shown = soul ? hero : equip) shown->setPosition(0, widget->getPositionY());
+}
+
+}  // namespace BattleFieldHelper
