@@ -7,6 +7,6 @@
 
 namespace eng::layout {
 
-Ptr<ui::Widget> buildWidget(const WidgetSpec& spec);
+Ptr<ui::Widget> buildWidget(const WidgetSpec& desc);
 
 }  // namespace eng::layout

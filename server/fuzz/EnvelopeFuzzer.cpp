@@ -35,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(!e.seq || *e.seq >= 0);
   require(e.time >= 0 && e.command >= 0);
   gs::signatureMatches(e, "Qx7mK2vR");
-  static const gs::ParamSpec spec = gs::ParamSpec()
+  static const gs::ParamSpec declared = gs::ParamSpec()
                                         .integer("num", 1, 1000000000)
                                         .integer("ty", 1, 2, gs::ParamSpec::Need::Optional)
                                         .text("Name", 48, gs::ParamSpec::Need::Optional)
                                         .textOrNumber("ptid", 128);
-  gs::ParamsOutcome params = spec.check(e.params);
+  gs::ParamsOutcome params = declared.check(e.params);
   require(params.params.has_value() != !params.error.empty());
   return 0;
 }

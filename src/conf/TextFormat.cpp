@@ -5,15 +5,15 @@ namespace Document {
 
 namespace {
 
-struct Spec {
+struct Placeholder {
   bool left = false, zero = false;
   std::size_t width = 0;
   char kind = 0;           // 's' or 'd'; 0 when the text at '%' is no placeholder
   std::size_t length = 0;  // characters from '%' through the kind
 };
 
-Spec readSpec(std::string_view text, std::size_t at) {
-  Spec s;
+Placeholder readPlaceholder(std::string_view text, std::size_t at) {
+  Placeholder s;
   std::size_t i = at + 1;
   while (i < text.size() && (text[i] == '-' || text[i] == '0')) {
     (text[i] == '-' ? s.left : s.zero) = true;
@@ -32,7 +32,7 @@ Spec readSpec(std::string_view text, std::size_t at) {
   return s;
 }
 
-std::string render(const Spec& s, const FormatArg& arg) {
+std::string render(const Placeholder& s, const FormatArg& arg) {
   std::string body;
   bool negative = false;
   if (const auto* n = std::get_if<std::int64_t>(&arg.value())) {
@@ -65,7 +65,7 @@ std::string formatFrom(std::string_view text, std::span<const FormatArg> args, s
       i += 2;
       continue;
     }
-    Spec s = readSpec(text, i);
+    Placeholder s = readPlaceholder(text, i);
     if (s.kind == 0) {
       out += text[i++];
       continue;
@@ -112,7 +112,7 @@ int placeholderCount(std::string_view text) {
       ++i;
       continue;
     }
-    Spec s = readSpec(text, i);
+    Placeholder s = readPlaceholder(text, i);
     if (s.kind != 0) {
       ++count;
       i += s.length - 1;

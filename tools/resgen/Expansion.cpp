@@ -81,9 +81,9 @@ bool sourceVars(const Entry& e, Tables& tables, std::vector<Vars>& out, std::str
   }
   if (const auto* r = e.find("rows")) {
     std::string qualityField = e.get("quality", "Color");
-    for (const auto& spec : splitList(*r, ',')) {
-      bool nested = spec.size() > 2 && spec.compare(spec.size() - 2, 2, "/*") == 0;
-      std::string table = nested ? spec.substr(0, spec.size() - 2) : spec;
+    for (const auto& item : splitList(*r, ',')) {
+      bool nested = item.size() > 2 && item.compare(item.size() - 2, 2, "/*") == 0;
+      std::string table = nested ? item.substr(0, item.size() - 2) : item;
       for (const auto& row : tables.rows(table, nested)) {
         Vars v{{"id", row.id}, {"name", fieldText(row.row, "Name")}};
         std::string q = fieldText(row.row, qualityField);
@@ -96,14 +96,14 @@ bool sourceVars(const Entry& e, Tables& tables, std::vector<Vars>& out, std::str
   }
   if (const auto* r = e.find("values")) {
     std::set<std::string> seen;
-    for (const auto& spec : splitList(*r, ',')) {
-      auto dot = spec.find('.');
+    for (const auto& item : splitList(*r, ',')) {
+      auto dot = item.find('.');
       if (dot == std::string::npos) {
         why = "values must read Table.Field";
         return false;
       }
-      for (const auto& row : tables.rows(spec.substr(0, dot), false)) {
-        std::string v = fieldText(row.row, spec.substr(dot + 1));
+      for (const auto& row : tables.rows(item.substr(0, dot), false)) {
+        std::string v = fieldText(row.row, item.substr(dot + 1));
         if (!v.empty() && seen.insert(v).second) out.push_back({{"value", v}});
       }
     }

@@ -8,9 +8,9 @@ using nlohmann::json;
 using Need = ParamSpec::Need;
 
 TEST(Params, CheckedValuesComeOutTyped) {
-  ParamSpec spec = ParamSpec().integer("num", 1, 100).text("name", 6).textOrNumber("id", 8).integer(
+  ParamSpec declared = ParamSpec().integer("num", 1, 100).text("name", 6).textOrNumber("id", 8).integer(
       "opt", 0, 5, Need::Optional);
-  ParamsOutcome out = spec.check({{"num", 5.0}, {"name", "abc"}, {"id", 77}, {"extra", true}});
+  ParamsOutcome out = declared.check({{"num", 5.0}, {"name", "abc"}, {"id", 77}, {"extra", true}});
   ASSERT_TRUE(out.params) << out.error;
   EXPECT_EQ(out.params->integer("num"), 5);
   EXPECT_EQ(out.params->text("name"), "abc");
@@ -21,7 +21,7 @@ TEST(Params, CheckedValuesComeOutTyped) {
 }
 
 TEST(Params, FaultsAreNamed) {
-  ParamSpec spec = ParamSpec().integer("num", 1, 100).text("name", 6, Need::Optional);
+  ParamSpec declared = ParamSpec().integer("num", 1, 100).text("name", 6, Need::Optional);
   const json bad[] = {json::object(),
                       {{"num", nullptr}},
                       {{"num", 0}},
@@ -31,9 +31,9 @@ TEST(Params, FaultsAreNamed) {
                       {{"num", 5}, {"name", "toolong"}},
                       {{"num", 5}, {"name", std::string("a\0b", 3)}}};
   for (const json& p : bad) {
-    ParamsOutcome out = spec.check(p);
+    ParamsOutcome out = declared.check(p);
     EXPECT_FALSE(out.params) << p.dump();
     EXPECT_FALSE(out.error.empty());
   }
-  EXPECT_TRUE(spec.check({{"num", 1}, {"name", nullptr}}).params) << "null is absent";
+  EXPECT_TRUE(declared.check({{"num", 1}, {"name", nullptr}}).params) << "null is absent";
 }
