@@ -118,3 +118,47 @@ TEST(BattleDeath, AUnitDyingMidAttackNeverLandsItsHit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BigAttackPerTarget, EachTargetOfAOneClipPerTargetBigAttackIsHitOnce) {
+  // 103025's big attack makes one clip per target; without clip pictures each still lands on its
+  // own target only.
+  BattleWorld world;
+  world.start(world.table(),
+              {{.id = 103025, .lv = 30, .lives = 1000000, .speeds = 60, .gas = 1000,
+                .skillLv = std::array<int, 3>{1, 1, 1}}},
+              {{.lv = 1, .lives = 1000000, .speeds = 60}, {.row = 2, .lv = 1, .lives = 1000000, .speeds = 60}});
+  ASSERT_TRUE(world.runUntil(
+      [&] { return world.list().count(2) == 2 && world.own(1).status == 1 && world.enemy(2).status == 1; }, 10));
+  int hits[2] = {0, 0};
+  int64_t last[2] = {world.enemy(1).blood, world.enemy(2).blood};
+  world.tapWidget(world.scene().uiLayer.get(), "Button_1");
+  ASSERT_EQ(world.own(1).movieStatus, "attack1");
+  world.runUntil(
+      [&] {
+        for (int i = 0; i < 2; ++i) {
+          int64_t b = world.enemy(i + 1).blood;
+          if (b < last[i]) ++hits[i];
+          last[i] = b;
+        }
+        return world.own(1).movieStatus != "attack1";
+      },
+      3);
+  EXPECT_EQ(hits[0], 1);
+  EXPECT_EQ(hits[1], 1);
+}
+
+TEST(BattleDeath, AUnitKilledWhileWalkingStillDies) {
+  BattleWorld world;
+  world.start(world.table(), {{.lives = 100, .speeds = 60}, {.row = 2, .lives = 100, .speeds = 60}},
+              {{.lives = 1000000, .speeds = 60}});
+  ASSERT_TRUE(world.runUntil([&] { return world.list().count(1) == 2 && world.own(1).movieStatus == "walk"; }, 3));
+  BattleFieldAttackHelper::updateHeroBlood(2, 1, 1, 1, 1000, 1, 0);
+  EXPECT_EQ(world.own(1).movieStatus, "die");
+  const double x = world.own(1).skeleton->getPositionX();
+  world.runFor(1);
+  EXPECT_DOUBLE_EQ(world.own(1).skeleton->getPositionX(), x);  // its walk stopped with it
+}
+
+}  // namespace

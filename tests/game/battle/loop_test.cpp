@@ -180,3 +180,27 @@ TEST(BattleLoop, AUnitBelowAFifthOfItsLifeBlinksOnItsHead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleLoop, AnIntervalBelowItsFloorCannotSpamAttacks) {
+  // Speeds 0.2 s would leave no wait at all; the timer uses at least 1 s, so a cycle is the
+  // 0.8 s animation and 0.5 s.
+  Duel d(0.2, 60.0);
+  d.arrive();
+  std::vector<double> starts;
+  bool was = false;
+  d.world.runUntil(
+      [&] {
+        bool now = d.world.own(1).movieStatus == "attack";
+        if (now && !was) starts.push_back(d.world.now());
+        was = now;
+        return starts.size() >= 4;
+      },
+      10);
+  ASSERT_EQ(starts.size(), 4u);
+  for (size_t k = 1; k < starts.size(); ++k)
+    EXPECT_NEAR(starts[k] - starts[k - 1], 0.8 + 1.0 - 0.5, 2 * kFrame);
+}
+
+}  // namespace
