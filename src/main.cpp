@@ -12,7 +12,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/ui/WidgetDemo.h"
+#include "lib/LoadAsync.h"
 #include "lib/LoginSmoke.h"
+#include "scene/battle/BattleFieldDebug.h"
 #include "lib/gameMain.h"
 
 namespace {
@@ -25,7 +27,7 @@ struct Options {
 };
 
 void usage() {
-  std::puts("usage: game [--root DIR] [--demo engine|widgets] [--smoke [--screenshot FILE.png]]\n"
+  std::puts("usage: game [--root DIR] [--demo engine|widgets|battle] [--smoke [--screenshot FILE.png]]\n"
             "  --root DIR         the run-time root (resources and data tables)\n"
             "  --demo NAME        show one of the engine's demo screens\n"
             "  --smoke            start headless and walk the login road (a demo: 120 frames)\n"
@@ -41,7 +43,7 @@ bool parse(int argc, char** argv, Options& o) {
       o.root = argv[++i];
     } else if (a == "--demo" && i + 1 < argc) {
       o.demo = argv[++i];
-      if (o.demo != "engine" && o.demo != "widgets") {
+      if (o.demo != "engine" && o.demo != "widgets" && o.demo != "battle") {
         std::fprintf(stderr, "unknown demo: %s\n", o.demo.c_str());
         return false;
       }
@@ -71,9 +73,18 @@ void installFiles(eng::Director& d, const std::string& root) {
   d.fileUtils().setSearchPaths({"", "res", "res/resource", "res/resource/font"});
 }
 
-eng::Ptr<eng::Scene> demoScene(const Options& o) {
-  if (o.demo == "widgets") return eng::ui::createWidgetDemoScene();
-  return eng::DemoScene::create();
+// The battle demo fights a campaign stage with five catalogue heroes, without logging in.
+void startDemo(eng::Director& d, const Options& o) {
+  if (o.demo == "battle") {
+    gameMain(d, false);
+    LoadAsync::load();  // the icon sheets that loading would have read
+    d.runWithScene(eng::Scene::create());
+    BattleFieldDebug::startStageBattle();
+  } else if (o.demo == "widgets") {
+    d.runWithScene(eng::ui::createWidgetDemoScene());
+  } else {
+    d.runWithScene(eng::DemoScene::create());
+  }
 }
 
 int saveScreenshot(const Options& o, const eng::HeadlessBackend& frames) {
@@ -88,14 +99,16 @@ int smoke(const Options& o) {
   eng::HeadlessBackend* frames = backend.get();
   eng::HeadlessRunner runner(eng::HeadlessRunner::kDefaultStep, std::move(backend));
   installFiles(runner.director(), o.root);
+  eng::AudioEngine audio(eng::AudioEngine::Output::Silent);
   if (!o.demo.empty()) {
-    runner.director().runWithScene(demoScene(o));
-    runner.step(120);
+    startDemo(runner.director(), o);
+    runner.step(o.demo == "battle" ? 600 : 120);
     std::printf("smoke run: %llu frames\n",
                 static_cast<unsigned long long>(runner.director().frameCount()));
-    return saveScreenshot(o, *frames) || runner.director().errors().errorCount() != 0;
+    int rc = saveScreenshot(o, *frames) || runner.director().errors().errorCount() != 0;
+    if (o.demo == "battle") gameShutdown();
+    return rc;
   }
-  eng::AudioEngine audio(eng::AudioEngine::Output::Silent);
   int rc = 1;
   try {
     gameMain(runner.director());
@@ -121,10 +134,10 @@ int main(int argc, char** argv) {
         if (opt.demo.empty()) {
           gameMain(d);
         } else {
-          d.runWithScene(demoScene(opt));
+          startDemo(d, opt);
         }
       },
       {}, [&](eng::Director&) {
-        if (opt.demo.empty()) gameShutdown();
+        if (opt.demo.empty() || opt.demo == "battle") gameShutdown();
       });
 }

@@ -38,7 +38,7 @@ void step(const char* name, F&& f) {
 
 }  // namespace
 
-void gameMain(eng::Director& director) {
+void gameMain(eng::Director& director, bool openStartScene) {
   auto& files = director.fileUtils();
   step("config", [] { config::load(); });
   step("common", [&] { loadCommon(director); });
@@ -63,7 +63,7 @@ void gameMain(eng::Director& director) {
     std::string version = store.getStringForKey(std::string(Constant::UserDefault::GameVerStr));
     Data::Version = version.empty() ? config::SET_VERSION : version;
   });
-  step("StartScene", [] { StartScene::new_(); });
+  if (openStartScene) step("StartScene", [] { StartScene::new_(); });
 }
 
 void gameShutdown() { socketInit::destroyInstance(); }

@@ -9,6 +9,7 @@ class Director;
 
 // Runs the start-up on a director whose resource root is set. A failed step is logged between
 // two rules of 40 dashes and thrown on, ending the start-up.
-void gameMain(eng::Director& director);
+// Without the start scene (a development run that opens its own first scene).
+void gameMain(eng::Director& director, bool openStartScene = true);
 // Before the director goes: lets go of the HTTP transport registered with it.
 void gameShutdown();
