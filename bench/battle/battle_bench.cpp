@@ -13,38 +13,13 @@
 #include "engine/app/HeadlessRunner.h"
 #include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
+#include "scene/battle/BattleFieldDebug.h"
 #include "common/ToolFuncs/HeroProCount.h"
 
 namespace {
 
-std::vector<HeroPro> heroes(int lv) {
-  std::vector<HeroPro> out;
-  for (const auto& [id, rows] : conf::hero::all()) {
-    if (rows[0].HOpen != 1 || out.size() == 5) continue;
-    HeroProCount::UnitDesc d;
-    d.Id = id;
-    d.Star = 3;
-    d.Lv = lv;
-    d.TotalClass = 4;
-    d.SkillLv = std::array<int, 3>{lv, lv, lv};
-    out.push_back(HeroProCount::getAllPro(id, d));
-  }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const HeroPro& a, const HeroPro& b) { return a.HPosition < b.HPosition; });
-  return out;
-}
-
-nlohmann::json wave(int lv) {
-  std::vector<std::pair<int, int>> byRow;
-  for (const auto& [id, rows] : conf::monster::all()) {
-    if (id >= 180000 || byRow.size() == 5) continue;
-    byRow.push_back({rows[0].HPosition, id});
-  }
-  std::stable_sort(byRow.begin(), byRow.end());
-  nlohmann::json w = nlohmann::json::array();
-  for (auto [row, id] : byRow) w.push_back({id, lv, 1, 1});
-  return w;
-}
+std::vector<HeroPro> heroes(int lv) { return BattleFieldDebug::sampleHeroes(lv); }
+nlohmann::json wave(int lv) { return BattleFieldDebug::sampleWave(lv); }
 
 void BM_BattleWave5v5(benchmark::State& state) {
   conf::setFileReader(conf::folderReader(GAME_ROOT_DIR));

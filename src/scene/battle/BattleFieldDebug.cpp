@@ -20,6 +20,35 @@ int rowOf(int id) {
 }
 }  // namespace
 
+std::vector<HeroPro> sampleHeroes(int heroLv) {
+  std::vector<HeroPro> out;
+  for (const auto& [id, stars] : conf::hero::all()) {
+    if (stars[0].HOpen != 1 || out.size() == 5) continue;
+    HeroProCount::UnitDesc d;
+    d.Id = id;
+    d.Star = 3;
+    d.Lv = heroLv;
+    d.TotalClass = 4;
+    d.SkillLv = std::array<int, 3>{heroLv, heroLv, heroLv};
+    out.push_back(HeroProCount::getAllPro(id, d));
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const HeroPro& a, const HeroPro& b) { return a.HPosition < b.HPosition; });
+  return out;
+}
+
+nlohmann::json sampleWave(int lv) {
+  std::vector<std::pair<int, int>> byRow;
+  for (const auto& [id, rows] : conf::monster::all()) {
+    if (id >= 180000 || byRow.size() == 5) continue;
+    byRow.push_back({rows[0].HPosition, id});
+  }
+  std::stable_sort(byRow.begin(), byRow.end());
+  nlohmann::json w = nlohmann::json::array();
+  for (auto [row, id] : byRow) w.push_back({id, lv, 1, 1});
+  return w;
+}
+
 eng::Ptr<BattleFieldScene> startStageBattle(int chapter, int stage, int heroLv, bool autoAttack) {
   const conf::CampaignStage* row = conf::Instance::stage(chapter, stage);
   if (!row) row = conf::Instance::stage(1, 1);
@@ -55,18 +84,7 @@ eng::Ptr<BattleFieldScene> startStageBattle(int chapter, int stage, int heroLv, 
   Data::GoPointsList["Things"] = nlohmann::json::array();
 
   auto lists = std::make_shared<BattleHeroLists>();
-  for (const auto& [id, stars] : conf::hero::all()) {
-    if (stars[0].HOpen != 1 || lists->own.size() == 5) continue;
-    HeroProCount::UnitDesc d;
-    d.Id = id;
-    d.Star = 3;
-    d.Lv = heroLv;
-    d.TotalClass = 4;
-    d.SkillLv = std::array<int, 3>{heroLv, heroLv, heroLv};
-    lists->own.push_back(HeroProCount::getAllPro(id, d));
-  }
-  std::stable_sort(lists->own.begin(), lists->own.end(),
-                   [](const HeroPro& a, const HeroPro& b) { return a.HPosition < b.HPosition; });
+  lists->own = sampleHeroes(heroLv);
   Data::PlayHeroList = nlohmann::json::array();
   for (const auto& p : lists->own) {
     Data::PlayHeroList.push_back(p.Id);
