@@ -16,11 +16,6 @@ bool anyOn(const BattleUnit& u, const Codes& codes) {
 }
 }  // namespace
 
-void SpecialSkills(int, int, int, int, int, int64_t, int) {
-  // The attack's Effect codes apply with the status effects; a hit carries only its damage
-  // until then.
-}
-
 bool isStopWalk(const BattleUnit& unit) {
   return anyOn(unit, BattleFieldConfig::AttackPauseSkill::pause_all_walk);
 }
