@@ -20,6 +20,7 @@ State& state() {
 void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList,
              const BattleSetupTable& setup) {
   State& s = state();
+  reverseLeftChanges();
   s.HeroList = heroList;
   s.mLayer = layer;
   s.m_chestRate = setup.m_chestRate;

@@ -35,6 +35,15 @@ struct State {
   bool GuideBigAttack = false;
   eng::Ptr<eng::Node> GuideSprite;
   int GuideStatus = 0;
+  // Timed attribute changes whose end timer has not fired yet.
+  struct PendingChange {
+    std::weak_ptr<BattleUnit> unit;
+    conf::Milli BattleUnit::*field = nullptr;
+    conf::Milli delta;
+    int id = 0;
+  };
+  std::vector<PendingChange> pendingChanges;
+  int lastChangeId = 0;
 };
 State& state();
 
@@ -106,6 +115,8 @@ void setGameResultData(int value);
 void SpecialSkills(int applierSide, int applierIndex, int targetSide, int targetIndex,
                    int attackIndex, int64_t damage, int targetOrder);
 bool isStopWalk(const BattleUnit& unit);
+// Undoes the timed attribute changes a finished wave left running (their timers died with it).
+void reverseLeftChanges();
 // The damage path's first steps: controls that damage breaks end, then the shield takes what it
 // can (amount is lowered); true when the target had a shield.
 bool breakControlsAndShield(int side, int index, int64_t& amount);

@@ -76,7 +76,12 @@ void timedChange(int side, int index, int code, Milli BattleUnit::*field, Milli 
                  int64_t tag, bool dropClip) {
   BattleUnit* u = unitAt(side, index);
   u->*field = u->*field + delta;
-  after(t, [side, index, code, field, delta, tag, dropClip] {
+  State& s = state();
+  const int id = ++s.lastChangeId;
+  s.pendingChanges.push_back({s.HeroList->side(side)[static_cast<size_t>(index) - 1], field, delta, id});
+  after(t, [side, index, code, field, delta, tag, dropClip, id] {
+    auto& pending = state().pendingChanges;
+    std::erase_if(pending, [id](const State::PendingChange& p) { return p.id == id; });
     BattleUnit* v = unitAt(side, index);
     if (!v) return;
     clearCode(*v, code);
@@ -97,6 +102,13 @@ void faceFor(BattleUnit& u, bool right) {
 }
 
 }  // namespace
+
+void reverseLeftChanges() {
+  auto& pending = state().pendingChanges;
+  for (const auto& p : pending)
+    if (auto u = p.unit.lock()) (*u).*(p.field) = (*u).*(p.field) - p.delta;
+  pending.clear();
+}
 
 void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int order) {
   BattleUnit* applier = unitAt(as, ai);

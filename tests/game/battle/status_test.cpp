@@ -165,4 +165,20 @@ TEST_F(Status, AFailedApplyRollSkipsTheCodeAndRecordsTheOutcome) {
   EXPECT_EQ(t.PhyDefs, Milli::whole(30));
 }
 
+TEST_F(Status, AttributeChangesLeftRunningAtTheWaveEndAreUndoneAtTheNextWave) {
+  hero(102035);  // attack 3: code 18, {10, 4}, 5 s
+  BattleUnit& t = add(1, {.lv = 1, .phyAtt = 100});
+  BattleFieldAttackHelper::SpecialSkills(1, 1, 1, 2, 3, 0, 1);
+  EXPECT_EQ(t.PhyAtts, Milli::whole(118));
+  world.runFor(1.0);
+  // The next wave: a fresh layer, the same units.
+  auto next = eng::Node::create();
+  world.world().scene()->addChild(next);
+  layer->removeFromParent();
+  BattleFieldAttackHelper::setList(next, list, BattleSetupTable{});
+  EXPECT_EQ(t.PhyAtts, Milli::whole(100));
+  world.runFor(5.0);
+  EXPECT_EQ(t.PhyAtts, Milli::whole(100));
+}
+
 }  // namespace
