@@ -25,9 +25,25 @@ std::optional<Clip> createAttactMovie(int, int, int, int, int, int, std::optiona
   return std::nullopt;
 }
 
-eng::Vec2 newMovie_start_site(int side, int, int, double x, double y, double w, double h, double,
-                              double ch) {
-  return {side == 1 ? x + w / 2 : x - w / 2, y + h / 4 - ch / 2};
+eng::Vec2 newMovie_start_site(int side, int index, int, double x, double y, double w, double h,
+                              double, double ch) {
+  const BattleUnit* u = state().HeroList ? state().HeroList->at(side, index) : nullptr;
+  const int64_t id = u ? u->Id : 0;
+  // A quarter up the body, the clip centred on that height, at the front edge.
+  double sx = side == 1 ? x + w / 2 : x - w / 2;
+  double sy = y + h / 4 - ch / 2;
+  if (id == 101020) {
+    sx = x;
+  } else if (id == 150341) {
+    sx = x - w;
+    sy = y + h / 3;
+  } else if (id == 103020 && side == 2) {
+    sx = x;
+    sy = y - h;
+  } else if (id == 150621 || id == 150630) {
+    sx -= w;
+  }
+  return {sx, sy};
 }
 
 std::optional<EndPoints> AttactSize(int side, int index, int skill, std::optional<int> subIndex) {
