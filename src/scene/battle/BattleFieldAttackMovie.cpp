@@ -2,6 +2,8 @@
 // with the clip folders; until those ship no attack or hit clip is made, and hits land at once.
 #include "scene/battle/BattleFieldAttackMovie.h"
 
+#include <cmath>
+
 #include "scene/battle/BattleFieldAttackHelper.h"
 
 namespace BattleFieldAttackMovie {
@@ -46,6 +48,73 @@ eng::Vec2 newMovie_start_site(int side, int index, int, double x, double y, doub
   return {sx, sy};
 }
 
+std::pair<int, int> endPointFor(int64_t id, int side, int skill, int tx, int ty, int tw, int th,
+                                int ax, int aw, double cw, double ch) {
+  auto fl = [](double v) { return static_cast<int>(std::floor(v)); };
+  const int toward = side == 1 ? -1 : 1;  // toward the attacker, from the target
+  int x = tx, y = ty + th / 4;
+  const int quarterUp = fl(ty - ch / 4);
+  if (id == 103020) {
+    x = side == 1 ? fl(x - cw / 2) : fl(x + cw / 2);
+    y = ty - th / 2 + 100;
+  } else if (id == 102025) {
+    x = side == 1 ? fl(x - cw) : fl(x + cw);
+  } else if (id == 101080 && skill == 2) {
+    x = side == 1 ? fl(x - cw / 3) : fl(x + cw);
+    y = quarterUp;
+  } else if (id == 150521 && skill == 0) {
+    y = quarterUp;
+  } else if (id == 101040 && skill == 1) {
+    x = ax + aw;
+  } else if (id == 101040 && skill == 0) {
+    x -= tw;
+  } else if (id == 103025 && skill == 1) {
+    x += 100 * toward;
+    y = quarterUp;
+  } else if (id == 101085 && skill == 2) {
+    x += 80 * toward;
+    y = quarterUp;
+  } else if (id == 101075 && skill == 1) {
+    y = quarterUp;
+  } else if (id == 101075) {
+    x = side == 1 ? fl(x - cw / 2) : fl(x + cw / 2);
+    if (skill == 3) y -= 20;
+  } else if (id == 101095 && skill == 2) {
+    x += 50 * toward;
+  } else if (id == 104070 && skill == 2) {
+    x += 70 * toward;
+    y -= 30;
+  } else if (id == 104070 && skill == 1) {
+    y -= 30;
+  } else if (id == 105130 && skill == 3) {
+    x += side == 1 ? 200 : -200;
+    y -= 100;
+  }
+  return {x, y};
+}
+
+void mergeEndPoints(int64_t id, int side, int skill, EndPoints& points) {
+  const bool merged = ((id == 102020 || id == 101080) && skill == 3) ||
+                      ((id == 104060 || id == 101060 || id == 101090 || id == 101095 ||
+                        id == 101100 || id == 103020) && skill == 1);
+  auto found = points.records.find(points.first);
+  if (found == points.records.end()) return;
+  auto& first = found->second;
+  if (merged && points.records.size() >= 2) {
+    const auto& last = points.records.at(points.last);
+    if (first.x && first.y && last.x && last.y) {
+      const int fx = *first.x, lx = *last.x;
+      first.x = side == 1 ? fx + (lx - fx) / 2 : fx - (fx - lx) / 2;
+      const int lo = std::min(*first.y, *last.y), hi = std::max(*first.y, *last.y);
+      first.y = id == 104060 ? lo - 30 : lo + (hi - lo) / 2;
+    }
+  }
+  if (id == 101095 && skill == 1 && first.x && first.y) {
+    first.x = *first.x + (side == 1 ? -150 : 150);
+    first.y = *first.y - 50;
+  }
+}
+
 std::optional<EndPoints> AttactSize(int side, int index, int skill, std::optional<int> subIndex) {
   const State& s = state();
   BattleUnit* attacker = s.HeroList ? s.HeroList->at(side, index) : nullptr;
@@ -61,13 +130,19 @@ std::optional<EndPoints> AttactSize(int side, int index, int skill, std::optiona
     out.last = aim.targets.back();
     return out;
   }
+  const eng::Size clipSize = clip->second->getContentSize();
   for (int t : aim.targets) {
     BattleUnit* target = s.HeroList->at(aim.side, t);
     if (!target) continue;
-    int height = target->skeleton_height.value_or(0);
-    out.records[t] = {target->skeleton_x, target->skeleton_y + height / 4, target, aim.side, t};
+    auto [x, y] = endPointFor(attacker->Id, side, skill, target->skeleton_x, target->skeleton_y,
+                              target->skeleton_width.value_or(0), target->skeleton_height.value_or(0),
+                              attacker->skeleton_x, attacker->skeleton_width.value_or(0),
+                              clipSize.width, clipSize.height);
+    out.records[t] = {x, y, target, aim.side, t};
   }
   out.last = aim.targets.back();
+  out.first = aim.targets.front();
+  mergeEndPoints(attacker->Id, side, skill, out);
   return out;
 }
 

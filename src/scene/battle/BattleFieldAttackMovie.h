@@ -42,7 +42,15 @@ struct EndRecord {
 struct EndPoints {
   std::map<int, EndRecord> records;  // by target index
   int last = 0;
+  int first = 0;  // the first target in list order
 };
+// A target's end point for the attacker's clip: (tx, ty + floor(th / 4)) moved by the
+// attacker's own rule; ax, aw the attacker's x and width, cw, ch the clip's size.
+std::pair<int, int> endPointFor(int64_t attackerId, int side, int skill, int tx, int ty, int tw,
+                                int th, int ax, int aw, double cw, double ch);
+// The merge of the first target's end point to the middle of the first and the last targets.
+void mergeEndPoints(int64_t attackerId, int side, int skill, EndPoints& points);
+
 // End points of skill's clip over its current targets; nothing when the attacker is dead or
 // there is no target or clip.
 std::optional<EndPoints> AttactSize(int side, int index, int skill,
