@@ -2,6 +2,9 @@
 // next one; the end request and the stage result window follow with the battle's results.
 #include "scene/battle/BattleFieldHttp.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include "common/DelayCall.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -9,6 +12,7 @@
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldHelper.h"
 #include "scene/battle/BattleWidgets.h"
+#include "socket/socketInit.h"
 
 namespace BattleFieldHttp {
 
@@ -116,8 +120,65 @@ void goNextScene() {
   createChestFind();
 }
 
+int deadCount(const BattleHeroList& list) {
+  int dead = 0;
+  for (const auto& u : list.side(1))
+    if (u->blood <= 0) ++dead;
+  return dead;
+}
+
+int starsFor(int dead) { return dead <= 0 ? 3 : dead == 1 ? 2 : 1; }
+
+int resultDelay(int64_t elapsedSeconds) {
+  return static_cast<int>(std::clamp<int64_t>(3 - elapsedSeconds, 0, 3));
+}
+
+std::optional<nlohmann::json> endRequest(const BattleCtorTable& table, int gameEnd, int dead,
+                                         const std::string& record) {
+  if (table.pvpRecord == 1) return std::nullopt;
+  const bool won = gameEnd == 1;
+  nlohmann::json p;
+  int c = 0;
+  switch (table.Type) {
+    case BattleType::Raid:
+    case BattleType::Treasure:
+    case BattleType::HeroicRaid:
+      c = 10;
+      p = {{"Type", table.Type}, {"IfWin", won ? 1 : 2}, {"Dead", dead}};
+      break;
+    case BattleType::FourBeast:
+      c = 69;
+      p = {{"Instance", table.Instance.value_or(0)}, {"Class", table.Class.value_or(0)},
+           {"IfWin", won ? 1 : 0}, {"Team", table.Team}, {"Dead", dead}};
+      break;
+    case BattleType::Arena:
+      c = 38;
+      p = {{"r", table.PvpUid.value_or(0)}, {"res", won ? 1 : 0}, {"d", record}};
+      break;
+    case BattleType::TalismanRob:
+      c = 60;
+      p = {{"r", table.FabaoUid.value_or(0)}, {"piece", table.FabaoPieceId.value_or(0)},
+           {"res", won ? 1 : 0}, {"d", record}, {"ty", table.FabaoTy.value_or(1)}};
+      break;
+    default:
+      return std::nullopt;
+  }
+  return nlohmann::json{{"c", c}, {"p", p}};
+}
+
 void requestHttp() {
-  eng::log::info("battle: the end request goes out with the battle's results");
+  State& s = state();
+  if (!s.HeroList || !s.ctorTable) return;
+  const int dead = deadCount(*s.HeroList);
+  createChestFind();
+  std::optional<nlohmann::json> request = endRequest(*s.ctorTable, s.gameEnd, dead, "");
+  if (!request) return;
+  const std::time_t sent = std::time(nullptr);
+  eng::Ptr<eng::Node> layer = s.mLayer;
+  socketInit::new_(*request, [layer, sent](const nlohmann::json& reply) {
+    const int wait = resultDelay(static_cast<int64_t>(std::time(nullptr) - sent));
+    DelayCall::after(layer.get(), wait, [reply] { createResultWindow(reply); });
+  });
 }
 
 void createResultWindow(const nlohmann::json&) {}

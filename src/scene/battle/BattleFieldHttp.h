@@ -2,6 +2,9 @@
 // the end-of-battle request and the stage kinds' result window.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/node/Node.h"
@@ -32,7 +35,20 @@ void createGameResult();
 void goNextScene();
 // Collects every chest still lying on the field.
 void createChestFind();
+// The end request: the dead counted, the chests left collected, the request of the battle kind
+// sent; the window opens 3 s after sending (whole wall-clock seconds) or at once when later.
 void requestHttp();
+
+// Own units at or below 0 life.
+int deadCount(const BattleHeroList& list);
+// Stars for a won stage: none dead 3, one 2, more 1.
+int starsFor(int dead);
+// Seconds still to wait before the window, the reply having come after elapsed whole seconds.
+int resultDelay(int64_t elapsedSeconds);
+// The end request {c, p} of the battle kind; none for the scripted battle and replays.
+// record is the fight record text the arena and robbing requests carry.
+std::optional<nlohmann::json> endRequest(const BattleCtorTable& table, int gameEnd, int dead,
+                                         const std::string& record);
 void createResultWindow(const nlohmann::json& reply);
 
 }  // namespace BattleFieldHttp

@@ -1,0 +1,82 @@
+// The end of a battle: the dead counted, the stars they leave, the wait before the result
+// window and the end request each battle kind sends.
+#include <gtest/gtest.h>
+
+#include "scene/battle/BattleFieldHttp.h"
+
+namespace {
+
+TEST(BattleEnd, StarsByOwnDead) {
+  const int expected[] = {3, 2, 1, 1, 1, 1};
+  for (int dead = 0; dead <= 5; ++dead) EXPECT_EQ(BattleFieldHttp::starsFor(dead), expected[dead]) << dead;
+}
+
+TEST(BattleEnd, DeadCountsOnlyOwnUnitsAtOrBelowNothing) {
+  BattleHeroList list;
+  for (int blood : {10, 0, -5, 1}) {
+    auto u = std::make_shared<BattleUnit>();
+    u->blood = blood;
+    list.side(1).push_back(u);
+  }
+  auto enemy = std::make_shared<BattleUnit>();
+  enemy->blood = 0;
+  list.side(2).push_back(enemy);
+  EXPECT_EQ(BattleFieldHttp::deadCount(list), 2);
+}
+
+TEST(BattleEnd, WindowOpensThreeSecondsAfterSending) {
+  struct Case {
+    int64_t elapsed;
+    int wait;
+  };
+  for (const Case c : {Case{0, 3}, Case{1, 2}, Case{2, 1}, Case{3, 0}, Case{5, 0}, Case{-4, 3}})
+    EXPECT_EQ(BattleFieldHttp::resultDelay(c.elapsed), c.wait) << c.elapsed;
+}
+
+TEST(BattleEnd, RequestOfEachKind) {
+  BattleCtorTable t;
+  t.Type = BattleType::HeroicRaid;
+  auto stage = BattleFieldHttp::endRequest(t, 2, 3, "");
+  ASSERT_TRUE(stage);
+  EXPECT_EQ((*stage)["c"], 10);
+  EXPECT_EQ((*stage)["p"], (nlohmann::json{{"Type", 3}, {"IfWin", 2}, {"Dead", 3}}));
+
+  t.Type = BattleType::FourBeast;
+  t.Instance = 4;
+  t.Class = 2;
+  t.Team = {101020, 102020};
+  auto beast = BattleFieldHttp::endRequest(t, 2, 1, "");
+  ASSERT_TRUE(beast);
+  EXPECT_EQ((*beast)["c"], 69);
+  EXPECT_EQ((*beast)["p"]["IfWin"], 0);  // a loss is 0 here, unlike the stage request
+  EXPECT_EQ((*beast)["p"]["Team"], (nlohmann::json{101020, 102020}));
+  EXPECT_EQ((*beast)["p"]["Instance"], 4);
+  EXPECT_EQ((*beast)["p"]["Class"], 2);
+
+  t.Type = BattleType::Arena;
+  t.PvpUid = 77;
+  auto arena = BattleFieldHttp::endRequest(t, 1, 0, "eyJ9");
+  ASSERT_TRUE(arena);
+  EXPECT_EQ((*arena)["c"], 38);
+  EXPECT_EQ((*arena)["p"], (nlohmann::json{{"r", 77}, {"res", 1}, {"d", "eyJ9"}}));
+
+  t.Type = BattleType::TalismanRob;
+  t.FabaoUid = 9;
+  t.FabaoPieceId = 3005;
+  t.FabaoTy = 1;
+  auto rob = BattleFieldHttp::endRequest(t, 2, 0, "x");
+  ASSERT_TRUE(rob);
+  EXPECT_EQ((*rob)["c"], 60);
+  EXPECT_EQ((*rob)["p"], (nlohmann::json{{"r", 9}, {"piece", 3005}, {"res", 0}, {"d", "x"}, {"ty", 1}}));
+}
+
+TEST(BattleEnd, ScriptedBattleAndReplaysReportNothing) {
+  BattleCtorTable t;
+  t.Type = BattleType::Guide;
+  EXPECT_FALSE(BattleFieldHttp::endRequest(t, 1, 0, ""));
+  t.Type = BattleType::Arena;
+  t.pvpRecord = 1;
+  EXPECT_FALSE(BattleFieldHttp::endRequest(t, 1, 0, ""));
+}
+
+}  // namespace
