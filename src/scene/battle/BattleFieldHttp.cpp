@@ -64,6 +64,19 @@ void createGameResult() {
         if (u->skillStatus.count(15)) u->skeleton->addAnimation(0, "stand", true);
       }
     }
+  if (!s.ctorTable || s.ctorTable->Type == BattleType::Guide || s.ctorTable->pvpRecord == 1) return;
+  if (s.gameEnd != 1 || lastWave) return;
+  if (s.autoAttack == 1) {
+    DelayCall::after(s.mLayer.get(), 0.5, [] { goNextScene(); });
+    return;
+  }
+  if (eng::Node* go = BattleWidgets::findOptional(s.uiLayer.get(), "Button_middle_go")) {
+    go->setVisible(true);
+    go->stopAllActions();
+    go->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::Spawn::create({eng::MoveBy::create(0.7, {-50, 0}), eng::FadeIn::create(0.7)}),
+         eng::Spawn::create({eng::MoveBy::create(0.7, {50, 0}), eng::FadeOut::create(0.7)})})));
+  }
 }
 
 void createChestFind() {

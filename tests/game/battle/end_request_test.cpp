@@ -2,7 +2,10 @@
 // window and the end request each battle kind sends.
 #include <gtest/gtest.h>
 
+#include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldHttp.h"
+#include "scene/battle/BattleWidgets.h"
+#include "tests/game/battle/BattleWorld.h"
 
 namespace {
 
@@ -77,6 +80,44 @@ TEST(BattleEnd, ScriptedBattleAndReplaysReportNothing) {
   t.Type = BattleType::Arena;
   t.pvpRecord = 1;
   EXPECT_FALSE(BattleFieldHttp::endRequest(t, 1, 0, ""));
+}
+
+}  // namespace
+
+namespace {
+
+using battletest::BattleWorld;
+
+// One won wave of three: the field is frozen and the next step depends on the automatic mode.
+bool winFirstWave(BattleWorld& world, int autoAttack) {
+  auto t = world.table();
+  t->step = 1;
+  t->all_step = 3;
+  t->autoAttack = autoAttack;
+  world.start(t, {{.lives = 1000000, .speeds = 1, .phyAtt = 100000, .magAtt = 100000}}, {{.lives = 1}});
+  return world.runUntil([] { return BattleFieldHttp::state().resultsStarted > 0; }, 30);
+}
+
+TEST(BattleEnd, AWonWaveInManualModeOffersTheNextWaveOnce) {
+  BattleWorld world;
+  ASSERT_TRUE(winFirstWave(world, 0));
+  world.step();
+  EXPECT_EQ(BattleFieldScene::battle().gameEnd, 1);
+  eng::Node* go = BattleWidgets::find(world.scene().uiLayer.get(), "Button_middle_go");
+  EXPECT_TRUE(go->isVisible());
+  EXPECT_FALSE(BattleFieldHttp::state().status);
+  world.tapWidget(world.scene().uiLayer.get(), "Button_middle_go");
+  world.tapWidget(world.scene().uiLayer.get(), "Button_middle_go");
+  EXPECT_EQ(BattleFieldHttp::state().status, 0);
+}
+
+TEST(BattleEnd, AWonWaveInAutomaticModeWalksOnAfterHalfASecond) {
+  BattleWorld world;
+  ASSERT_TRUE(winFirstWave(world, 1));
+  world.runFor(0.4);
+  EXPECT_FALSE(BattleFieldHttp::state().status);
+  world.runFor(0.2);
+  EXPECT_EQ(BattleFieldHttp::state().status, 0);
 }
 
 }  // namespace
