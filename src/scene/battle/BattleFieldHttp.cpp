@@ -65,7 +65,11 @@ void createGameResult() {
       }
     }
   if (!s.ctorTable || s.ctorTable->Type == BattleType::Guide || s.ctorTable->pvpRecord == 1) return;
-  if (s.gameEnd != 1 || lastWave) return;
+  if (s.gameEnd == 2 || (s.gameEnd == 1 && lastWave)) {
+    requestHttp();
+    return;
+  }
+  if (s.gameEnd != 1) return;
   if (s.autoAttack == 1) {
     DelayCall::after(s.mLayer.get(), 0.5, [] { goNextScene(); });
     return;

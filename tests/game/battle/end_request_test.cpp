@@ -121,3 +121,29 @@ TEST(BattleEnd, AWonWaveInAutomaticModeWalksOnAfterHalfASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleEnd, TheLastWaveWonSendsTheEndRequestOfItsKind) {
+  BattleWorld world;
+  auto& rec = world.world().record();
+  auto t = world.table();
+  t->Type = BattleType::TalismanRob;
+  t->step = 1;
+  t->all_step = 1;
+  t->FabaoUid = 12;
+  t->FabaoPieceId = 3001;
+  t->FabaoTy = 1;
+  world.start(t, {{.lives = 1000000, .speeds = 1, .phyAtt = 100000, .magAtt = 100000}}, {{.lives = 1}});
+  ASSERT_TRUE(world.runUntil([] { return BattleFieldHttp::state().resultsStarted > 0; }, 30));
+  world.step(2);
+  ASSERT_FALSE(rec.sent().empty());
+  const auto& e = rec.last();
+  EXPECT_EQ(e.c, 60);
+  EXPECT_EQ(BattleFieldScene::battle().gameEnd, 1);
+  EXPECT_EQ(e.p["res"], 1);
+  EXPECT_EQ(e.p["r"], 12);
+  EXPECT_EQ(e.p["piece"], 3001);
+}
+
+}  // namespace
