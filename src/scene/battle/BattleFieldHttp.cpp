@@ -146,6 +146,10 @@ int deadCount(const BattleHeroList& list) {
 
 int starsFor(int dead) { return dead <= 0 ? 3 : dead == 1 ? 2 : 1; }
 
+void keepStars(BattlePointsData& points, int stars) {
+  if (!points.ClearanceStar || *points.ClearanceStar < stars) points.ClearanceStar = stars;
+}
+
 int resultDelay(int64_t elapsedSeconds) {
   return static_cast<int>(std::clamp<int64_t>(3 - elapsedSeconds, 0, 3));
 }

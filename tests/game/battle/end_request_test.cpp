@@ -14,6 +14,20 @@ TEST(BattleEnd, StarsByOwnDead) {
   for (int dead = 0; dead <= 5; ++dead) EXPECT_EQ(BattleFieldHttp::starsFor(dead), expected[dead]) << dead;
 }
 
+TEST(BattleEnd, StageStarsOnlyRise) {
+  struct Case {
+    std::optional<int> before;
+    int stars;
+    int after;
+  };
+  for (const Case& c : {Case{std::nullopt, 1, 1}, Case{3, 1, 3}, Case{1, 2, 2}, Case{2, 2, 2}}) {
+    BattlePointsData points;
+    points.ClearanceStar = c.before;
+    BattleFieldHttp::keepStars(points, c.stars);
+    EXPECT_EQ(points.ClearanceStar, c.after) << c.stars;
+  }
+}
+
 TEST(BattleEnd, DeadCountsOnlyOwnUnitsAtOrBelowNothing) {
   BattleHeroList list;
   for (int blood : {10, 0, -5, 1}) {
