@@ -3,11 +3,11 @@
 #include "scene/battle/BattleFieldHttp.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "common/DelayCall.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldHelper.h"
@@ -194,10 +194,15 @@ void requestHttp() {
   createChestFind();
   std::optional<nlohmann::json> request = endRequest(*s.ctorTable, s.gameEnd, dead, "");
   if (!request) return;
-  const std::time_t sent = std::time(nullptr);
+  // Whole seconds of the engine's wall clock, so a stepped run waits as a real one would.
+  auto wallSeconds = [] {
+    auto* d = eng::Director::getInstance();
+    return d ? d->clock().wallSeconds() : int64_t{0};
+  };
+  const int64_t sent = wallSeconds();
   eng::Ptr<eng::Node> layer = s.mLayer;
-  socketInit::new_(*request, [layer, sent](const nlohmann::json& reply) {
-    const int wait = resultDelay(static_cast<int64_t>(std::time(nullptr) - sent));
+  socketInit::new_(*request, [layer, sent, wallSeconds](const nlohmann::json& reply) {
+    const int wait = resultDelay(wallSeconds() - sent);
     DelayCall::after(layer.get(), wait, [reply] { createResultWindow(reply); });
   });
 }
