@@ -70,7 +70,6 @@ bool parse(int argc, char** argv, Options& o) {
 // The run-time root holds the resources and tables; every file lookup goes through it.
 void installFiles(eng::Director& d, const std::string& root) {
   d.fileUtils().setDefaultResourceRootPath(root);
-  d.fileUtils().setSearchPaths({"", "res", "res/resource", "res/resource/font"});
 }
 
 // The battle demo fights a campaign stage with five catalogue heroes, without logging in.
@@ -80,7 +79,11 @@ void startDemo(eng::Director& d, const Options& o) {
     LoadAsync::load();  // the icon sheets that loading would have read
     d.runWithScene(eng::Scene::create());
     BattleFieldDebug::startStageBattle();
-  } else if (o.demo == "widgets") {
+    return;
+  }
+  // The other demos skip the game's start-up, which would lay the search paths.
+  d.fileUtils().setSearchPaths({"", "res", "res/resource", "res/resource/font"});
+  if (o.demo == "widgets") {
     d.runWithScene(eng::ui::createWidgetDemoScene());
   } else {
     d.runWithScene(eng::DemoScene::create());
