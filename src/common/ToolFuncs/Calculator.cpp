@@ -356,4 +356,10 @@ std::int64_t getTalismanMergePrice(int lv, std::int64_t exp) {
 
 int getTalismanMergeSkillPrice(int color) { return color * 100; }
 
+BattleFieldAttackNumerical::Numbers calcSkillEffect(int heroId, int skillIdx) {
+  BattleFieldAttackNumerical::Result all = BattleFieldAttackNumerical::get(heroId, skillIdx);
+  auto it = all.find(skillIdx);
+  return it == all.end() ? BattleFieldAttackNumerical::Numbers{} : std::move(it->second);
+}
+
 }  // namespace Calculator

@@ -1,6 +1,7 @@
 // The formulas of heroes and monsters: attributes by level, star, class and worn gear, fighting
-// power, and the silver prices and level-up results of the upgrade screens. Table decimals are
-// held as whole thousandths (Milli) and every formula floors exactly where it reads floor.
+// power, the silver prices and level-up results of the upgrade screens, and a skill's battle
+// numbers. Table decimals are held as whole thousandths (Milli) and every formula floors exactly
+// where it reads floor.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "common/HeroData.h"
 #include "conf/Milli.h"
+#include "scene/battle/BattleFieldAttackNumerical.h"
 
 namespace Calculator {
 
@@ -104,6 +106,10 @@ LevelUpResult getTalismanExpInfo(int lv, std::int64_t exp, std::int64_t addExp);
 std::int64_t getTalismanEnchPrice(std::int64_t exp);
 std::int64_t getTalismanMergePrice(int lv, std::int64_t exp);
 int getTalismanMergeSkillPrice(int color);
+
+// ---- skill numbers ----
+// The battle's numbers of one skill (1-3) of an own hero; empty without such a skill.
+BattleFieldAttackNumerical::Numbers calcSkillEffect(int heroId, int skillIdx);
 
 // floor(x ^ 0.9) exactly, for the talisman prices; 0 for x <= 0.
 std::int64_t floorPow09(std::int64_t x);

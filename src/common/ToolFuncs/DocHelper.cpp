@@ -1,7 +1,11 @@
 // Description texts filled from the text catalogue.
 #include "common/ToolFuncs/DocHelper.h"
 
+#include <cstdint>
+#include <string>
+
 #include "common/ConfigReader.h"
+#include "common/ToolFuncs/Calculator.h"
 #include "common/ToolFuncs/CardInfo.h"
 #include "conf/Constant.h"
 #include "conf/Document.h"
@@ -79,9 +83,48 @@ const std::map<std::string, conf::VIPInfo::Line, std::less<>>& getVIPPrivilegeDo
   return conf::VIPInfo::lines();
 }
 
+std::string numberText(conf::Milli value) {
+  const std::int64_t t = value.thousandths;
+  const std::uint64_t u = static_cast<std::uint64_t>(t);
+  const std::uint64_t magnitude = t < 0 ? 0 - u : u;
+  std::string out = t < 0 ? "-" : "";
+  out += std::to_string(magnitude / 1000);
+  std::uint64_t frac = magnitude % 1000;
+  if (frac != 0) {
+    std::string digits = std::to_string(1000 + frac).substr(1);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    out += "." + digits;
+  }
+  return out;
+}
+
+std::string fillSkillNumbers(std::string_view text,
+                             const BattleFieldAttackNumerical::Numbers& numbers) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '{') {
+      const std::size_t close = text.find('}', i + 1);
+      if (close != std::string_view::npos) {
+        auto it = numbers.find(text.substr(i + 1, close - i - 1));
+        if (it != numbers.end()) {
+          out += numberText(it->second);
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
 std::string getSkillDesc(int heroId, int skillSlot) {
   const auto* a = conf::HeroS::attack(heroId, skillSlot);
-  return a ? a->Des : std::string();
+  if (!a) return std::string();
+  // Only a text that holds a placeholder needs the hero's stat block.
+  if (a->Des.find('{') == std::string::npos) return a->Des;
+  return fillSkillNumbers(a->Des, Calculator::calcSkillEffect(heroId, skillSlot));
 }
 
 }  // namespace DocHelper

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "conf/Milli.h"
 #include "conf/VIPInfo.h"
+#include "scene/battle/BattleFieldAttackNumerical.h"
 
 namespace DocHelper {
 
@@ -30,7 +32,13 @@ struct RelateWith {
 };
 RelateWith getRelateWithInfo(int heroId, int partnerId);
 const std::map<std::string, conf::VIPInfo::Line, std::less<>>& getVIPPrivilegeDoc();
-// As stored; "" without a skill row.
+// The stored text with each {key} of the skill's numbers (Calculator::calcSkillEffect) filled
+// in; "" without a skill row.
 std::string getSkillDesc(int heroId, int skillSlot);
+// Replaces every {key} whose key has a number; other braces stay as they are.
+std::string fillSkillNumbers(std::string_view text,
+                             const BattleFieldAttackNumerical::Numbers& numbers);
+// A number as a description shows it: 152, 0.25, -3.
+std::string numberText(conf::Milli value);
 
 }  // namespace DocHelper
