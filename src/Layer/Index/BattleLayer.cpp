@@ -12,3 +12,15 @@ void BattleLayer::new_(int kind, const nlohmann::json& chapter, const nlohmann::
   layer->m_stage = stage;
   Data::mScene->addChild(layer);
 }
+
+BattleLayer* BattleLayer::current() {
+  if (!Data::mScene) return nullptr;
+  const auto& children = Data::mScene->getChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (auto* map = dynamic_cast<BattleLayer*>(it->get())) return map;
+  return nullptr;
+}
+
+void BattleLayer::updateLine() {
+  if (BattleLayer* map = current()) map->m_lineRedraws += 1;
+}

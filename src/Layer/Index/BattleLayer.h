@@ -12,7 +12,13 @@ class BattleLayer : public eng::Layer {
   // Opens the map on Data::mScene.
   static void new_(int kind = 1, const nlohmann::json& chapter = nullptr, const nlohmann::json& stage = nullptr);
 
+  // Redraws the stage marks of the chapter map last opened.
+  static void updateLine();
+  // The chapter map last opened on Data::mScene, or null.
+  static BattleLayer* current();
+
   int m_kind = 1;
+  int m_lineRedraws = 0;
   nlohmann::json m_chapter;
   nlohmann::json m_stage;
 };

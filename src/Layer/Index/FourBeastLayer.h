@@ -14,5 +14,10 @@ class FourBeastLayer : public eng::Layer {
   // with onTop, else 0.
   static void new_(std::optional<nlohmann::json> record = std::nullopt, bool onTop = false);
 
+  // Merges {Id, ...} into the kept record's dungeon entry of that Id, only keys it already has.
+  static void setBeastFbList(const nlohmann::json& update);
+  // The record kept for openings without one.
+  static nlohmann::json& keptRecord();
+
   nlohmann::json m_record;
 };

@@ -2,6 +2,7 @@
 // level by the hero level table, the items, and the result window's exp bars and tips.
 #include <algorithm>
 
+#include "Layer/Index/PointsLayer.h"
 #include "common/NavigationMgr.h"
 #include "common/FuncType.h"
 #include "common/PlayerMgr.h"
@@ -29,6 +30,16 @@ int totalThrough(int level) {
 int64_t intIn(const nlohmann::json& j, const char* key) {
   auto it = j.find(key);
   return it != j.end() && it->is_number() ? it->get<int64_t>() : 0;
+}
+
+// The hero panel of a line-up hero: its own unit's place in the battle, so the exp bar lies
+// in the panel the window fills for that unit; the line-up place outside a battle (a sweep).
+int panelOf(int heroId, int lineUpPlace) {
+  const BattleHeroListPtr& units = state().HeroList;
+  if (!units) return lineUpPlace;
+  for (int i = 1; i <= units->count(1); ++i)
+    if (units->at(1, i)->Id == heroId) return i;
+  return lineUpPlace;
 }
 
 }  // namespace
@@ -81,16 +92,20 @@ void ResultReceiveUpdate(const nlohmann::json& reply, eng::Node* layout) {
     if (!hero) continue;
     const int lv = hero->lvOr1();
     HeroExpGain after = heroExpAfter(lv, hero->Exp.value_or(0), gain, cap);
-    eng::Node* panel = layout ? layout->findDescendant("Panel_hero" + std::to_string(k)) : nullptr;
+    const int place = panelOf(id, k);
+    eng::Node* panel = layout ? layout->findDescendant("Panel_hero" + std::to_string(place)) : nullptr;
     eng::Node* mark = panel ? panel->findDescendant("Image_update_level") : nullptr;
     if (after.capped && after.Lv == lv && mark) {
       BattleWidgets::loadTexture(mark, "res/resource/images/ui/battle/battle_win_update_level2.png");
       mark->setVisible(true);
     }
-    if (after.Lv != lv && mark) mark->setVisible(true);
+    if (after.Lv != lv) {
+      PointsLayer::resetHeroDataTable();
+      if (mark) mark->setVisible(true);
+    }
     if (layout) {
       const auto* row = conf::HExp::row(after.Lv);
-      createResultWindowExpAction({layout, k, after.levelsGained, after.Exp, row ? row->HExp : 0});
+      createResultWindowExpAction({layout, place, after.levelsGained, after.Exp, row ? row->HExp : 0});
     }
     PlayerMgr::getInstance().setHeroDataDetail({{"Id", id}, {"Lv", after.Lv}, {"Exp", after.Exp}});
   }

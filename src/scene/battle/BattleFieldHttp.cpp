@@ -4,17 +4,25 @@
 
 #include <algorithm>
 
+#include "Layer/Index/FourBeastLayer.h"
+#include "common/DataParser.h"
 #include "common/DelayCall.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldHelper.h"
+#include "scene/battle/BattleFieldPvp.h"
 #include "scene/battle/BattleWidgets.h"
 #include "socket/socketInit.h"
 
 namespace BattleFieldHttp {
+
+namespace {
+void watchEndRequest(const eng::Ptr<eng::Node>& layer, const std::shared_ptr<bool>& answered);
+}
 
 State& state() {
   static State s;
@@ -33,6 +41,9 @@ void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList
   s.status.reset();
   s.gameEnd = setup.gameEnd;
   s.resultsStarted = 0;
+  s.resultWindow = nullptr;
+  s.wayOut = nullptr;
+  s.stars = 0;
 }
 
 void setGameEnd(int value) { state().gameEnd = value; }
@@ -201,12 +212,81 @@ void requestHttp() {
   };
   const int64_t sent = wallSeconds();
   eng::Ptr<eng::Node> layer = s.mLayer;
-  socketInit::new_(*request, [layer, sent, wallSeconds](const nlohmann::json& reply) {
+  BattleCtorTablePtr table = s.ctorTable;
+  BattleHeroListPtr units = s.HeroList;
+  const int gameEnd = s.gameEnd;
+  auto answered = std::make_shared<bool>(false);
+  socketInit::new_(*request, [layer, sent, wallSeconds, table, units, gameEnd,
+                              answered](const nlohmann::json& replyIn) {
+    *answered = true;
+    nlohmann::json reply = replyIn.is_object() ? replyIn : nlohmann::json::object();
     const int wait = resultDelay(wallSeconds() - sent);
-    DelayCall::after(layer.get(), wait, [reply] { createResultWindow(reply); });
+    std::function<void()> next;
+    switch (table->Type) {
+      case BattleType::TalismanRob:
+        Data::TalismanRobLayer = nullptr;
+        next = [layer, reply, gameEnd, units, table] {
+          BattleFieldPvp::createResultWindow(layer.get(), reply, gameEnd, units->side(1), 2, table);
+        };
+        break;
+      case BattleType::Arena:
+        updateArenaState(reply);
+        next = [layer, reply, gameEnd, units, table] {
+          BattleFieldPvp::createResultWindow(layer.get(), reply, gameEnd, units->side(1), 1, table);
+        };
+        break;
+      case BattleType::FourBeast:
+        if (gameEnd == 1) {
+          reply = completeFourBeastReply(reply, *table);
+          FourBeastLayer::setBeastFbList(
+              {{"status", 2}, {"status_name", "已通过"}, {"Id", table->Instance.value_or(0)}});
+        }
+        next = [reply] { createResultWindow(reply); };
+        break;
+      default:
+        next = [reply] { createResultWindow(reply); };
+    }
+    DelayCall::after(layer.get(), wait, next);
   });
+  watchEndRequest(layer, answered);
 }
 
-void createResultWindow(const nlohmann::json&) {}
+nlohmann::json completeFourBeastReply(const nlohmann::json& reply, const BattleCtorTable& table) {
+  nlohmann::json out = reply.is_object() ? reply : nlohmann::json::object();
+  const BattlePointsData& points = *table.m_PointsData;
+  out["Type"] = table.Type;
+  out["Instance"] = table.Instance.value_or(0);
+  out["Class"] = table.Class.value_or(0);
+  out["Exp"] = points.TeamExp;
+  out["HExp"] = points.HeroExp;
+  out["Power"] = points.Power;
+  out["Things"] = out.contains("get") && out["get"].is_array() ? out["get"] : nlohmann::json::array();
+  out["Gold"] = 0;
+  return out;
+}
+
+void updateArenaState(const nlohmann::json& reply) {
+  if (!Data::PvpList.is_object()) Data::PvpList = nlohmann::json::object();
+  for (const char* key : {"DFB", "BYB", "Rank", "OUser", "Time"})
+    if (reply.contains(key) && !reply[key].is_null()) Data::PvpList[key] = reply[key];
+  if (auto times = DataParser::toInt64(Data::PvpList.value("Times", nlohmann::json())))
+    Data::PvpList["Times"] = std::max<int64_t>(*times - 1, 0);
+}
+
+namespace {
+void watchEndRequest(const eng::Ptr<eng::Node>& layer, const std::shared_ptr<bool>& answered) {
+  // The request client has nothing in flight, no retry offered and nothing queued, yet the
+  // reply never reached us: the server refused the end (its toast is showing).
+  DelayCall::after(layer.get(), 0.5, [layer, answered] {
+    if (*answered) return;
+    socketInit& client = socketInit::getInstance();
+    if (client.sendState() == socketInit::Idle && client.pendingCount() == 0 && !client.retryOverlay())
+      showWayOut();
+    else
+      watchEndRequest(layer, answered);
+  });
+}
+}  // namespace
+
 
 }  // namespace BattleFieldHttp

@@ -21,6 +21,9 @@ struct State {
   std::optional<int> status;  // 0 once the walk to the next wave began
   int gameEnd = 0;
   int resultsStarted = 0;     // createGameResult calls this wave
+  eng::Ptr<eng::Node> resultWindow;  // the stage kinds' window, once open
+  eng::Ptr<eng::Node> wayOut;        // the leave button of an end that was never answered
+  int stars = 0;                     // the stars the won window showed
 };
 State& state();
 
@@ -51,6 +54,16 @@ int resultDelay(int64_t elapsedSeconds);
 // record is the fight record text the arena and robbing requests carry.
 std::optional<nlohmann::json> endRequest(const BattleCtorTable& table, int gameEnd, int dead,
                                          const std::string& record);
+// The stage kinds' window for the end request's reply (BattleFieldHttpWindow.cpp).
 void createResultWindow(const nlohmann::json& reply);
+// A leave button on the battle layer, for an end request that was refused or lost: the
+// request client skips the callback of an error reply, and the battle must not hold the
+// player once its last wave is decided.
+void showWayOut();
+// The reply of a won four-beast fight completed as the stage window reads it.
+nlohmann::json completeFourBeastReply(const nlohmann::json& reply, const BattleCtorTable& table);
+// The arena state after an arena fight's reply: DFB, BYB, Rank, OUser and Time where present,
+// Times down by 1 when known, not below 0.
+void updateArenaState(const nlohmann::json& reply);
 
 }  // namespace BattleFieldHttp
