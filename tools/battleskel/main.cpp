@@ -1,5 +1,6 @@
 // battleskel <res folder> <hero table> <monster table>: writes "battle/act/<id>/" skeleton
-// folders (skeleton.json, skeleton.atlas, skeleton.png) for every unit id of the tables.
+// folders (skeleton.json, skeleton.atlas, skeleton.png) for every unit id of the tables, and
+// the skeleton effect clips "battle/act/<id>_<skill>[_2]/".
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "Animations.h"
+#include "EffectClips.h"
 #include "Figure.h"
 #include "UnitLook.h"
 
@@ -51,6 +53,17 @@ void writeUnit(const fs::path& res, const battleskel::Unit& u) {
   writeText(dir / "skeleton.json", files.skeleton.dump(1) + "\n");
 }
 
+void writeClip(const fs::path& res, const battleskel::EffectClip& clip) {
+  battleskel::ClipFiles files = battleskel::buildClip(clip);
+  fs::path dir = res / "battle" / "act" / clip.folder;
+  fs::create_directories(dir);
+  fs::path png = dir / "skeleton.png", pngPart = dir / "skeleton.png.part";
+  files.page.writePng(pngPart.string());
+  fs::rename(pngPart, png);
+  writeText(dir / "skeleton.atlas", files.atlas);
+  writeText(dir / "skeleton.json", files.skeleton.dump(1) + "\n");
+}
+
 int firstHType(const json& rows) {
   if (rows.is_array() && !rows.empty() && rows[0].is_object())
     return rows[0].value("HType", 2);
@@ -78,6 +91,7 @@ int main(int argc, char** argv) {
       writeUnit(res, {id, firstHType(rows),
                       id >= 180000 ? battleskel::Kind::TreasureBoss : battleskel::Kind::Monster});
     }
+    for (const auto& clip : battleskel::effectClips()) writeClip(res, clip);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "battleskel: %s\n", e.what());
     return 1;

@@ -1,10 +1,19 @@
-// Effect clips: end points over the skill's current targets. The clip pictures themselves come
-// with the clip folders; until those ship no attack or hit clip is made, and hits land at once.
+// Effect clips: the clip folders (frame sequences or skeletons), their run modes, the start and
+// end points of attack clips over the skill's current targets, and hit clips on the target.
 #include "scene/battle/BattleFieldAttackMovie.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "conf/HeroS.h"
+#include "conf/monsterS.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/sprite/Animation.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/texture/TextureCache.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
+#include "scene/battle/BattleFieldConfig.h"
 
 namespace BattleFieldAttackMovie {
 
@@ -23,8 +32,133 @@ void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList
   s.beforeAfterSpace = setup.beforeAfterSpace;
 }
 
-std::optional<Clip> createAttactMovie(int, int, int, int, int, int, std::optional<int>) {
-  return std::nullopt;
+namespace {
+
+constexpr int kMaxFrames = 100;
+constexpr double kFrameTime = 0.04;
+
+bool exists(const std::string& path) {
+  auto* d = eng::Director::getInstance();
+  return d && d->fileUtils().isFileExist(path);
+}
+
+// A folder's clip, looked up once a battle: a skeleton when both its files are there, else the
+// frames "1.png", "2.png" ... up to the first gap, each at the size of the first.
+const ClipFolder& folderOf(const std::string& folder) {
+  auto& known = state().folders;
+  auto it = known.find(folder);
+  if (it != known.end()) return it->second;
+  ClipFolder out;
+  out.skeleton = exists(folder + "skeleton.json") && exists(folder + "skeleton.atlas");
+  if (!out.skeleton) {
+    eng::Size first;
+    for (int k = 1; k <= kMaxFrames; ++k) {
+      const std::string path = folder + std::to_string(k) + ".png";
+      if (!exists(path)) break;
+      auto texture = eng::TextureCache::getInstance().addImage(path);
+      if (!texture) break;
+      const eng::Rect whole(0, 0, texture->width(), texture->height());
+      if (k == 1) first = whole.size;
+      out.frames.push_back(eng::SpriteFrame::create(texture, whole, false, {}, first));
+    }
+  }
+  return known.emplace(folder, std::move(out)).first->second;
+}
+
+BattleUnit* unitAt(int side, int index) {
+  const auto& list = state().HeroList;
+  return list ? list->at(side, index) : nullptr;
+}
+
+bool ownHitClip(int64_t id, int skill) {
+  if (id == 101095 || id == 101085 || id == 101075 || id == 105160) return skill == 2 || skill == 3;
+  return (id == 104070 && skill == 1) || (id == 105130 && skill == 2);
+}
+
+double hitFrameTime(int status) {
+  const auto& table = BattleFieldConfig::SufferStatusDelayTime();
+  auto it = table.find(status);
+  return it == table.end() ? kFrameTime : it->second.toDouble();
+}
+
+bool cycles(int status) {
+  const auto& c = BattleFieldConfig::SufferStatusIsCycle;
+  return std::find(c.begin(), c.end(), status) != c.end();
+}
+
+eng::Ptr<eng::FiniteTimeAction> play(const ClipFolder& f, double frameTime) {
+  return eng::Animate::create(eng::Animation::create(f.frames, frameTime));
+}
+
+}  // namespace
+
+int sufferStatusOf(int64_t id, int skill) {
+  if (const auto* h = conf::HeroS::attack(static_cast<int>(id), skill)) return h->SufferStatus.value_or(1);
+  if (const auto* m = conf::monsterS::record(static_cast<int>(id), skill)) return m->SufferStatus.value_or(1);
+  return 1;
+}
+
+std::string clipFolder(int64_t id, int skill, int kind, std::optional<int> variant) {
+  const std::string unit = std::to_string(id) + "_" + std::to_string(skill);
+  if (kind != 2) return "res/battle/act/" + unit + (variant == 2 ? "_2" : "") + "/";
+  if (ownHitClip(id, skill) && variant != 0)
+    return "res/battle/act/" + unit + "_" + std::to_string(variant.value_or(2)) + "/";
+  const std::string status = std::to_string(sufferStatusOf(id, skill));
+  if (exists("res/battle/suffer_attack2/" + status + "/1.png")) return "res/battle/suffer_attack2/" + status + "/";
+  return "res/battle/suffer_attack/" + status + "/";
+}
+
+std::optional<Clip> createAttactMovie(int side, int index, int skill, int kind, int, int,
+                                      std::optional<int> variant) {
+  BattleUnit* u = unitAt(side, index);
+  if (!u) return std::nullopt;
+  const int64_t id = u->Id;
+  const ClipFolder& files = folderOf(clipFolder(id, skill, kind, variant));
+  if (files.skeleton) {
+    if (u->blood <= 0) return std::nullopt;
+    auto node = eng::SkeletonNode::createFromFolder(clipFolder(id, skill, kind, variant), 1);
+    return Clip{node, 2};
+  }
+  if (files.frames.empty()) return std::nullopt;
+  auto sprite = eng::Sprite::createWithSpriteFrame(files.frames.back());
+  const int frames = static_cast<int>(files.frames.size());
+  if (kind == 2) {
+    const int status = sufferStatusOf(id, skill);
+    const double frameTime = hitFrameTime(status);
+    if (id == 101095 && skill == 3 && variant != 3) {
+      sprite->runAction(eng::RepeatForever::create(play(files, frameTime)));
+    } else if (status == 11) {
+      sprite->runAction(eng::RepeatForever::create(
+          eng::Sequence::create({eng::DelayTime::create(1), play(files, frameTime)})));
+    } else if (cycles(status)) {
+      sprite->runAction(eng::RepeatForever::create(play(files, frameTime)));
+    } else if ((status == 1 || status == 21) && !variant) {
+      // A faded clip stays invisible until replaced; it goes once faded.
+      sprite->runAction(eng::Sequence::create({eng::FadeOut::create(0.3), eng::RemoveSelf::create()}));
+    } else {
+      sprite->runAction(eng::Sequence::create({play(files, frameTime), eng::RemoveSelf::create()}));
+    }
+    u->sufferAttackPhotoNum = frames;
+    sprite->setAnchorPoint({0.5, 0});
+    sprite->setPosition(0, 0);
+    return Clip{sprite, 0};
+  }
+  if (id == 103020 || (id == 101080 && skill == 2))
+    sprite->runAction(play(files, kFrameTime));
+  else
+    sprite->runAction(eng::RepeatForever::create(play(files, kFrameTime)));
+  u->bigAttackPhotoNum = frames;
+  const eng::Size size = files.frames.front()->getOriginalSize();
+  eng::Vec2 at(u->skeleton_x, u->skeleton_y);
+  if (u->skeleton) at = u->skeleton->getPosition();
+  sprite->setAnchorPoint({0, 0});
+  sprite->setPosition(newMovie_start_site(side, index, skill, at.x, at.y,
+                                          std::floor(u->skeleton_width.value_or(0)),
+                                          std::floor(u->skeleton_height.value_or(0)), size.width,
+                                          size.height));
+  const bool mirrored = u->skeleton && u->skeleton->getScaleX() == -1;
+  if (mirrored || id == 150341) sprite->setScaleX(-1);
+  return Clip{sprite, 0};
 }
 
 eng::Vec2 newMovie_start_site(int side, int index, int, double x, double y, double w, double h,
@@ -146,20 +280,75 @@ std::optional<EndPoints> AttactSize(int side, int index, int skill, std::optiona
   return out;
 }
 
+int64_t clipTag(int attackerSide, int attackerIndex, int targetSide, int targetIndex, int skill) {
+  return std::stoll(std::to_string(attackerSide) + std::to_string(attackerIndex) +
+                    std::to_string(targetSide) + std::to_string(targetIndex) + std::to_string(skill));
+}
+
+eng::Vec2 sufferSite(int64_t attackerId, int attackerSide, int skill, int status,
+                     std::optional<int> variant, double tw, double th) {
+  const double pm = attackerSide == 1 ? 1 : -1;
+  double x = -pm * std::floor(tw / 5), y = 0;
+  switch (status) {
+    case 3: x = 0; break;
+    case 4: y -= th / 1.5; break;
+    case 15: x = 0; y += th; break;
+    case 10: x = 0; y = th / 3; break;
+    case 11: x = 0; y = -th / 3; break;
+    case 14: x += pm * 20; y += 20; break;
+    case 19: x += pm * 30; break;
+    case 16: x += pm * tw / 2; y -= th / 2; break;
+    case 17: x += pm * tw / 4; y += 5 * th / 4; break;
+    case 18: x += pm * tw / 4; y -= th; break;
+    case 6: x += pm * tw / 4; y += th; break;
+    default: break;
+  }
+  const auto& sites = BattleFieldConfig::SufferStatusSite();
+  if (auto it = sites.find(status); it != sites.end()) {
+    x += pm * it->second.x;
+    y += it->second.y;
+  }
+  if (variant != 0) {
+    if (attackerId == 101095 && skill == 3) {
+      x += pm * 20;
+      y -= variant ? 130 : 30;
+    } else if (attackerId == 101085 && skill == 2) {
+      y -= 50;
+    } else if (attackerId == 101075 && skill == 3) {
+      y -= 100;
+    } else if (attackerId == 101075 && skill == 2) {
+      y -= 20;
+    } else if (attackerId == 104070 && skill == 1) {
+      x += pm * 20;
+    } else if (attackerId == 105130 && skill == 2) {
+      y -= 100;
+    }
+  }
+  return {x, y};
+}
+
 void createSufferMovie(int attackerSide, int attackerIndex, int targetSide, int targetIndex,
                        int skill, std::optional<int> variant) {
+  BattleUnit* attacker = unitAt(attackerSide, attackerIndex);
+  BattleUnit* target = unitAt(targetSide, targetIndex);
+  if (!attacker || !target || !target->skeleton) return;
   auto clip = createAttactMovie(attackerSide, attackerIndex, skill, 2, targetSide, targetIndex,
                                 variant);
   if (!clip) return;
-  const State& s = state();
-  BattleUnit* target = s.HeroList ? s.HeroList->at(targetSide, targetIndex) : nullptr;
-  if (!target || !target->skeleton) return;
-  // The tag joins attacker side, attacker index, target side, target index and skill.
-  int tag = std::stoi(std::to_string(attackerSide) + std::to_string(attackerIndex) +
-                      std::to_string(targetSide) + std::to_string(targetIndex) +
-                      std::to_string(skill));
+  const int64_t id = attacker->Id;
+  const int status = sufferStatusOf(id, skill);
+  eng::Vec2 at = sufferSite(id, attackerSide, skill, status, variant,
+                            target->skeleton_width.value_or(0), target->skeleton_height.value_or(0));
+  if (status == 106)
+    clip->node->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::FadeOut::create(0.5), eng::FadeIn::create(0.5)})));
+  if (auto* skeleton = dynamic_cast<eng::SkeletonNode*>(clip->node.get()))
+    skeleton->setAnimation(0, "animation", !(id == 105160 || id == 105130));
+  clip->node->setPosition(at);
+  clip->node->setScale(kSkeletonScale);
+  // One hit clip per attacker, target and skill stands on a unit.
+  const int tag = static_cast<int>(clipTag(attackerSide, attackerIndex, targetSide, targetIndex, skill));
   target->skeleton->removeChildByTag(tag);
-  clip->node->setScale(1.1);
   target->skeleton->addChild(clip->node, 0, tag);
 }
 

@@ -4,17 +4,29 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/node/Node.h"
+#include "engine/texture/SpriteFrame.h"
 #include "scene/battle/BattleUnit.h"
 
 namespace BattleFieldAttackMovie {
+
+inline constexpr double kSkeletonScale = 1.1;  // hit clips
+
+// What a clip folder holds: a skeleton, or frames (none: no clip).
+struct ClipFolder {
+  bool skeleton = false;
+  std::vector<eng::Ptr<eng::SpriteFrame>> frames;
+};
 
 struct State {
   eng::Ptr<eng::Node> mLayer;
   BattleHeroListPtr HeroList;
   std::shared_ptr<BattleGrid> PointXY = std::make_shared<BattleGrid>();
   int heroDiffSize = 80, beforeAfterSpace = 150;
+  std::map<std::string, ClipFolder> folders;  // looked-up clip folders, by path
 };
 State& state();
 
@@ -25,6 +37,11 @@ struct Clip {
   eng::Ptr<eng::Node> node;
   int marker = 0;  // 2 for a skeleton clip
 };
+// The hit clip number of the attacker's skill; none or not a number: 1.
+int sufferStatusOf(int64_t attackerId, int skill);
+// The clip's folder, ending with "/": kind 2 the hit clip, else the attack clip.
+std::string clipFolder(int64_t attackerId, int skill, int kind, std::optional<int> variant);
+
 // kind 2: the hit clip of the attacker's skill; any other kind: its attack clip. variant: for an
 // attack clip 2 is the "_2" stage; for a hit clip the variant number. Nothing without a clip.
 std::optional<Clip> createAttactMovie(int side, int index, int skill, int kind, int targetSide,
@@ -56,6 +73,11 @@ void mergeEndPoints(int64_t attackerId, int side, int skill, EndPoints& points);
 std::optional<EndPoints> AttactSize(int side, int index, int skill,
                                     std::optional<int> subIndex = std::nullopt);
 
+// The tag of a hit clip (and of the statuses its attack applies): the five numbers' digits.
+int64_t clipTag(int attackerSide, int attackerIndex, int targetSide, int targetIndex, int skill);
+// Where a hit clip stands in the target skeleton's space; tw, th the target's size.
+eng::Vec2 sufferSite(int64_t attackerId, int attackerSide, int skill, int status,
+                     std::optional<int> variant, double tw, double th);
 // Makes and places the attacker's hit clip on the target.
 void createSufferMovie(int attackerSide, int attackerIndex, int targetSide, int targetIndex,
                        int skill, std::optional<int> variant = std::nullopt);

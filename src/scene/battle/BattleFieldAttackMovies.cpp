@@ -56,7 +56,7 @@ ClipRow clipRow(int64_t id, int kind) {
 }
 
 void deliver(int side, int index, int kind, std::string key, std::optional<int> targetIndex,
-             int attempt);
+             int attempt, int suffix);
 
 void removeClip(int side, int index, const std::string& key) {
   BattleUnit* u = unitAt(side, index);
@@ -84,7 +84,15 @@ void spawn(int side, int index, int kind, const std::string& name, int suffix,
                                                      suffix ? std::optional<int>(suffix) : std::nullopt);
   }
   const std::string key = std::to_string(kind) + (targetIndex ? std::to_string(*targetIndex) : "");
-  if (clip) u->newMovieTable[key] = clip->node;
+  if (clip) {
+    // A frame clip that a later hit point replaces goes, or it would loop on the field for
+    // good; a skeleton clip hides itself at its end.
+    auto old = u->newMovieTable.find(key);
+    if (old != u->newMovieTable.end() && old->second && old->second != clip->node &&
+        !dynamic_cast<eng::SkeletonNode*>(old->second.get()))
+      old->second->removeFromParent();
+    u->newMovieTable[key] = clip->node;
+  }
   if (kind == 1) BattleFieldAttackHelper::removePause(u, 1, std::nullopt);
   if (s.gameEnd > 0) return;
   if (!clip) {
@@ -120,16 +128,17 @@ void spawn(int side, int index, int kind, const std::string& name, int suffix,
     double extra = kind == 2 ? 50 : 0;
     node->setPosition(node->getPositionX() + forward * (60 + extra), node->getPositionY() + 20);
   }
-  DelayCall::after(s.mLayer.get(), 0.01,
-                   [side, index, kind, key, targetIndex] { deliver(side, index, kind, key, targetIndex, 1); });
+  DelayCall::after(s.mLayer.get(), 0.01, [side, index, kind, key, targetIndex, suffix] {
+    deliver(side, index, kind, key, targetIndex, 1, suffix);
+  });
 }
 
 // Flight test every 0.1 s: re-aim when the target moved or died, hit on arrival, chain on.
 void fly(int side, int index, int kind, std::string key, int target, eng::Vec2 goal,
-         eng::Vec2 launchTarget, int attempt);
+         eng::Vec2 launchTarget, int attempt, int suffix);
 
 void deliver(int side, int index, int kind, std::string key, std::optional<int> targetIndex,
-             int attempt) {
+             int attempt, int suffix) {
   State& s = state();
   BattleUnit* u = unitAt(side, index);
   if (!u) return;
@@ -145,7 +154,7 @@ void deliver(int side, int index, int kind, std::string key, std::optional<int> 
   auto p = points->records.find(target);
   if (p == points->records.end()) return removeClip(side, index, key);
   if (!p->second.selectPro) {
-    DelayCall::after(s.mLayer.get(), 0.01, [=] { deliver(side, index, kind, key, targetIndex, attempt + 1); });
+    DelayCall::after(s.mLayer.get(), 0.01, [=] { deliver(side, index, kind, key, targetIndex, attempt + 1, suffix); });
     return;
   }
   const auto& rec = p->second;
@@ -157,7 +166,7 @@ void deliver(int side, int index, int kind, std::string key, std::optional<int> 
   if (frameClip && row.IsMove == 1) {
     fly(side, index, kind, key, target,
         goal, {static_cast<double>(rec.selectPro->skeleton_x), static_cast<double>(rec.selectPro->skeleton_y)},
-        attempt);
+        attempt, suffix);
     (void)flight;
     return;
   }
@@ -172,7 +181,8 @@ void deliver(int side, int index, int kind, std::string key, std::optional<int> 
       if (c == v->newMovieTable.end() || !c->second) return;
       c->second->setVisible(true);
       if (v->is_skeleton_reverse) c->second->setScaleX(-std::abs(c->second->getScaleX()));
-      HeroMovie(side, index, "animation_" + name, c->second.get(),
+      HeroMovie(side, index, "animation_" + name + (suffix ? "_" + std::to_string(suffix) : ""),
+                c->second.get(),
                 v->Id == 103025 && kind == 1 ? std::optional<int>(target) : std::nullopt);
       if (v->Id == 101060 && kind == 1) BattleFieldAttackHelper::AttackResult(side, index, name);
     });
@@ -187,7 +197,7 @@ void deliver(int side, int index, int kind, std::string key, std::optional<int> 
 }
 
 void fly(int side, int index, int kind, std::string key, int target, eng::Vec2 goal,
-         eng::Vec2 launchTarget, int attempt) {
+         eng::Vec2 launchTarget, int attempt, int suffix) {
   BattleUnit* u = unitAt(side, index);
   if (!u) return;
   auto it = u->newMovieTable.find(key);
@@ -219,7 +229,9 @@ void fly(int side, int index, int kind, std::string key, int target, eng::Vec2 g
     clip->runAction(eng::MoveTo::create(seconds, goal));
   }
   const double dir = goal.x >= start.x ? 1 : -1;
+  // The test holds itself only through its pending call, so a finished flight frees it.
   auto check = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weak = check;
   *check = [=] {
     BattleUnit* v = unitAt(side, index);
     if (!v) return;
@@ -235,14 +247,14 @@ void fly(int side, int index, int kind, std::string key, int target, eng::Vec2 g
         if (!w) return;
         auto cc = w->newMovieTable.find(key);
         if (cc != w->newMovieTable.end() && cc->second) cc->second->stopAllActions();
-        deliver(side, index, kind, key, target, attempt + 1);
+        deliver(side, index, kind, key, target, attempt + 1, suffix);
       });
       return;
     }
     bool arrived = (dir > 0 ? node->getPositionX() >= goal.x : node->getPositionX() <= goal.x) &&
                    std::abs(node->getPositionY() - goal.y) < 0.5;
     if (!arrived) {
-      DelayCall::after(node, 0.1, [check] { (*check)(); });
+      if (auto again = weak.lock()) DelayCall::after(node, 0.1, [again] { (*again)(); });
       return;
     }
     DelayCall::after(state().mLayer.get(), 0.01, [=] {
@@ -260,7 +272,7 @@ void fly(int side, int index, int kind, std::string key, int target, eng::Vec2 g
             break;
           }
       if (next)
-        DelayCall::after(state().mLayer.get(), 0.01, [=] { deliver(side, index, kind, key, next, 1); });
+        DelayCall::after(state().mLayer.get(), 0.01, [=] { deliver(side, index, kind, key, next, 1, suffix); });
       else
         DelayCall::after(state().mLayer.get(), 0.01, [=] { removeClip(side, index, key); });
     });

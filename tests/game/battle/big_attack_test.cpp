@@ -62,7 +62,8 @@ TEST_F(BigAttack, FreezesEveryOtherUnitAndTheLayerUntilItsFirstHit) {
   EXPECT_NEAR(world.now() - fired, 1.0, 2 * kFrame);
   EXPECT_FALSE(othersFrozen());
   EXPECT_EQ(world.enemy(1).pause, 0);
-  EXPECT_LT(world.enemy(1).blood, 1000000);
+  // The hit itself lands when the big attack's clip has played its frames.
+  EXPECT_TRUE(world.runUntil([&] { return world.enemy(1).blood < 1000000; }, 1));
   EXPECT_DOUBLE_EQ(hero.skeleton->getScaleX(), 1);
 }
 

@@ -105,15 +105,18 @@ TEST(BattleLoop, AnAttackCycleIsTheAnimationThenSpeedsLessHalfASecond) {
   // The generated normal attack lasts 0.8 s and strikes at 0.4 s.
   Duel d(2.0, 60.0);
   d.arrive();
-  std::vector<double> starts, hits;
+  std::vector<double> starts, hits, strikes;
   int64_t blood = d.world.enemy(1).blood;
-  bool was = false;
+  bool was = false, clip = false;
   d.world.runUntil(
       [&] {
         BattleUnit& o = d.world.own(1);
         bool now = o.movieStatus == "attack";
         if (now && !was) starts.push_back(d.world.now());
         was = now;
+        // The strike sends the attack's clip, whose arrival lands the hit.
+        if (o.newMovieTable.count("0") && !clip) strikes.push_back(d.world.now());
+        clip = o.newMovieTable.count("0") > 0;
         if (d.world.enemy(1).blood < blood) {
           hits.push_back(d.world.now());
           blood = d.world.enemy(1).blood;
@@ -125,7 +128,9 @@ TEST(BattleLoop, AnAttackCycleIsTheAnimationThenSpeedsLessHalfASecond) {
   for (size_t k = 1; k < starts.size(); ++k)
     EXPECT_NEAR(starts[k] - starts[k - 1], 0.8 + 2.0 - 0.5, 2 * kFrame);
   ASSERT_GE(hits.size(), 3u);
-  EXPECT_NEAR(hits[0] - starts[0], 0.4, 2 * kFrame);
+  ASSERT_GE(strikes.size(), 3u);
+  EXPECT_NEAR(strikes[0] - starts[0], 0.4, 2 * kFrame);
+  EXPECT_GT(hits[0], strikes[0]);
 }
 
 TEST(BattleLoop, WhenTheFrontDiesTheNextTargetIsWalkedTo) {
