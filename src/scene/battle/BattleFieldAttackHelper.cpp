@@ -8,6 +8,7 @@
 #include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldAttack.h"
 #include "scene/battle/BattleFieldHttp.h"
+#include "scene/battle/BattleHitLog.h"
 #include "scene/battle/BattleWidgets.h"
 
 namespace BattleFieldAttackHelper {
@@ -21,6 +22,7 @@ void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList
              const BattleSetupTable& setup) {
   State& s = state();
   reverseLeftChanges();
+  if (setup.ctorTable && setup.ctorTable->step <= 1) BattleHitLog::hits().clear();
   s.HeroList = heroList;
   s.mLayer = layer;
   s.m_chestRate = setup.m_chestRate;
@@ -60,6 +62,20 @@ eng::Node* hudWidget(const std::string& prefix, int index) {
   return BattleWidgets::find(state().uiLayer.get(), prefix + std::to_string(index));
 }
 
+namespace {
+
+// An entry of the older record form keeps one flat list of damage factors, read with a counter
+// of its own (key 0 of pvpRandTimes, so a wave start clears it with the others).
+const nlohmann::json* flatFactors(const BattleUnit& unit) {
+  if (!unit.extra.is_object()) return nullptr;
+  auto it = unit.extra.find("randTable");
+  if (it == unit.extra.end() || !it->is_array() || it->empty() || !it->front().is_number())
+    return nullptr;
+  return &*it;
+}
+
+}  // namespace
+
 int rollRecorded(BattleUnit& unit, int list, int fresh) {
   if (list < 1 || list > 6) return fresh;
   auto& values = unit.randTable[static_cast<size_t>(list) - 1];
@@ -68,10 +84,21 @@ int rollRecorded(BattleUnit& unit, int list, int fresh) {
     values.push_back(fresh);
     return fresh;
   }
+  if (const nlohmann::json* flat = flatFactors(unit)) {
+    // Only damage factors were kept in that form; the other rolls are drawn afresh.
+    if (list != 1) return fresh;
+    int& next = unit.pvpRandTimes[0];
+    if (next < 1) next = 1;
+    const int p = next++;
+    const auto& v = static_cast<size_t>(p) <= flat->size() ? (*flat)[static_cast<size_t>(p) - 1]
+                                                           : nlohmann::json();
+    if (v.is_number_integer()) return v.get<int>();
+    eng::log::warn(std::to_string(unit.Id) + " 旧回放随机数出错了 " + std::to_string(p));
+    return fresh;
+  }
   int& next = unit.pvpRandTimes[list];
   if (next < 1) next = 1;
-  int p = next;
-  next = p + 1;
+  const int p = next++;
   if (static_cast<size_t>(p) <= values.size()) return values[static_cast<size_t>(p) - 1];
   eng::log::warn(std::to_string(unit.Id) + " 回放随机数 " + std::to_string(list) + " 出错了 " +
                  std::to_string(p));

@@ -9,6 +9,7 @@
 #include "scene/battle/BattleFieldAttack.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldHelper.h"
+#include "scene/battle/BattleHitLog.h"
 
 namespace BattleFieldAttackHelper {
 
@@ -138,14 +139,21 @@ void AttackResult(int side, int index, const std::string& name, std::optional<Ta
         if (figure >= conf::Milli::whole(target->lvOr1())) sure = true;
       }
     }
+    // Drawn and recorded even where the hit is sure, so the record keeps its place.
     int draw = math_random(1, 1000);
-    bool hit = rollRecorded(*attacker, 2, hitTest(draw, attacker->lvOr1(), target->lvOr1(), target->Dodges)) != 0;
+    bool hit = rollRecorded(*attacker, 2,
+                            hitTest(draw, attacker->lvOr1(), target->lvOr1(), target->Dodges)) != 0;
+    BattleHitLog::Hit entry{side, index, aim.side, t, attacker->Id, target->Id, damage, crit, hit, {}};
     if (!hit && !noDamage && !sure) {
+      BattleHitLog::add(std::move(entry));
       BattleFieldHelper::showAttackValue(3, std::nullopt, *target);
       continue;
     }
     updateHeroBlood(side, index, aim.side, t, damage, mode, kind);
     SpecialSkills(side, index, aim.side, t, kind, damage, j);
+    if (BattleUnit* struck = s.HeroList ? s.HeroList->at(aim.side, t) : nullptr)
+      for (const auto& [code, tag] : struck->skillStatus) entry.statuses.push_back(code);
+    BattleHitLog::add(std::move(entry));
   }
 }
 
