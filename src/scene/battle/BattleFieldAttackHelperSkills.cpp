@@ -5,6 +5,7 @@
 
 #include "common/DelayCall.h"
 #include "common/ToolFuncs/AudioMgr.h"
+#include "common/ToolFuncs/UIHelper.h"
 #include "common/common.h"
 #include "conf/HeroS.h"
 #include "scene/battle/BattleFieldAttack.h"
@@ -90,6 +91,25 @@ void timedChange(int side, int index, int code, Milli BattleUnit::*field, Milli 
   });
 }
 
+// A change of the attack interval that never takes Speeds below 0 (a strong haste stops at
+// 0), so the timer that reverses it gives back exactly what it took.
+Milli speedsChange(Milli speeds, Milli delta) {
+  if (delta.thousandths >= 0) return delta;
+  return Milli{std::max(delta.thousandths, -std::max<int64_t>(speeds.thousandths, 0))};
+}
+
+// A revived unit's bars and head as a living unit's, at once: the death emptied the bars and
+// greyed the head.
+void redrawRevived(BattleUnit& u, int side, int index) {
+  if (u.blood_per) BattleWidgets::setPercent(u.blood_per.get(), 100);
+  if (side != 1) return;
+  BattleWidgets::setPercent(hudWidget("ProgressBar_fine", index), 100);
+  BattleWidgets::setPercent(hudWidget("ProgressBar_gas", index),
+                            u.gas * 100.0 / state().gas);
+  if (u.headBgSprite) UIHelper::resetGLState(u.headBgSprite.get());
+  if (u.headSprite) UIHelper::resetGLState(u.headSprite.get());
+}
+
 void faceFor(BattleUnit& u, bool right) {
   if (!u.skeleton) return;
   if (right) {
@@ -97,7 +117,10 @@ void faceFor(BattleUnit& u, bool right) {
     if (u.blood_perBg) u.blood_perBg->setScaleX(1);
   } else {
     u.skeleton->setScaleX(-1);
-    for (const auto& c : u.skeleton->getChildren()) c->setScaleX(-std::abs(c->getScaleX()));
+    for (const auto& c : u.skeleton->getChildren()) {
+      c->setScaleX(-std::abs(c->getScaleX()));
+      c->setScaleY(std::abs(c->getScaleY()));
+    }
   }
 }
 
@@ -176,7 +199,10 @@ void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int or
             if (first) AudioMgr::playEffect(BattleFieldConfig::Audio::battle_big_cure);
             updateHeroBlood(as, ai, ts, ti, -heal, 2, k);
             if (i == ticks) {
-              if (BattleUnit* w = unitAt(ts, ti)) removeClip(*w, tag);
+              if (BattleUnit* w = unitAt(ts, ti)) {
+                removeClip(*w, tag);
+                clearCode(*w, 1);
+              }
             }
           });
         }
@@ -195,6 +221,7 @@ void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int or
             a->last_Effect += amount;
             if (i == 1) a->suffer_hero_Id = placeKey(ts, ti);
             updateHeroBlood(as, ai, ts, ti, amount, 2, k);
+            if (i == ticks) clearCode(*v, 2);
             a = unitAt(as, ai);
             if (!a) return;
             const bool decided = state().gameEnd != 0;
@@ -299,16 +326,20 @@ void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int or
         target->HeroS_EffectE[15] = {hasB(entry) ? x : Milli{}, hasB(entry) ? x : Milli{}};
         break;
       case 16: {
-        if (!hasB(entry)) return;
-        const Milli chance =
-            entry[0] + entry[1] * std::max(L - target->lvOr1(), 0);
-        const bool ok = rollRecorded(*applier, 4, rollChance(chance) ? 1 : 0) != 0;
-        applier->MiaoShaNum = applier->MiaoShaNum.value_or(0) + 1;
-        if (!ok || *applier->MiaoShaNum > 1) return;
-        updateHeroBlood(as, ai, ts, ti, target->blood, 1, k);
+        // Ends at once, whatever the rolls say.
+        const bool kills = hasB(entry) && [&] {
+          const Milli chance = entry[0] + entry[1] * std::max(L - target->lvOr1(), 0);
+          const bool ok = rollRecorded(*applier, 4, rollChance(chance) ? 1 : 0) != 0;
+          applier->MiaoShaNum = applier->MiaoShaNum.value_or(0) + 1;
+          return ok && *applier->MiaoShaNum == 1;
+        }();
+        if (kills) updateHeroBlood(as, ai, ts, ti, target->blood, 1, k);
+        if (BattleUnit* v = unitAt(ts, ti)) clearCode(*v, 16);
+        if (!kills) return;
         break;
       }
       case 17: {
+        clearCode(*target, 17);
         if (!hasB(entry)) {
           // Marks the unit so that its death does not look for a revive again.
           if (!applier->FuHuoNum) applier->FuHuoNum = 0;
@@ -322,11 +353,7 @@ void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int or
           target->blood = target->Lives;
           target->movieStatus = "stand";
           if (target->skeleton) target->skeleton->addAnimation(1, "attack" + std::to_string(k), false);
-          // Bars the death emptied come back at once, not at the next change of life.
-          if (target->blood_per) BattleWidgets::setPercent(target->blood_per.get(), 100);
-          if (ts == 1) {
-            BattleWidgets::setPercent(hudWidget("ProgressBar_fine", ti), 100);
-          }
+          redrawRevived(*target, ts, ti);
           if (applier->blood > 0 && !applier->nextAttackAction) BattleFieldAttack::nextAttack(as, ai);
         } else if (target->blood <= 0) {
           BattleFieldAttack::HeroMovie(ts, ti, "die");
@@ -344,16 +371,20 @@ void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int or
       case 4: case 20:
         if (hasB(entry)) {
           const Milli d = times(target->Speeds, x);
-          timedChange(ts, ti, code, &BattleUnit::Speeds, code == 4 ? d : Milli{-d.thousandths}, T,
-                      tag, code == 20 && applier->Id == 101080);
+          timedChange(ts, ti, code, &BattleUnit::Speeds,
+                      speedsChange(target->Speeds, code == 4 ? d : Milli{-d.thousandths}), T, tag,
+                      code == 20 && applier->Id == 101080);
         }
         break;
       case 26: {
-        const Milli a2 = entryA(entry).thousandths > 1000 ? Milli{} : entryA(entry);
-        const Milli b2 = hasB(entry) ? entry[1] : Milli{};
-        const int64_t cost =
-            floorDiv(static_cast<Wide>(applier->blood) * (a2 + b2 * L).thousandths, 1000);
-        updateHeroBlood(as, ai, as, ai, cost, -1, k);
+        if (!entry.empty()) {
+          const Milli a2 = entryA(entry).thousandths > 1000 ? Milli{} : entryA(entry);
+          const Milli b2 = hasB(entry) ? entry[1] : Milli{};
+          const int64_t cost =
+              floorDiv(static_cast<Wide>(applier->blood) * (a2 + b2 * L).thousandths, 1000);
+          updateHeroBlood(as, ai, as, ai, cost, -1, k);
+        }
+        if (BattleUnit* v = unitAt(ts, ti)) clearCode(*v, 26);
         break;
       }
       default:
