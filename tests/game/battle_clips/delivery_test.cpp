@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/skeleton/SkeletonNode.h"
+#include "scene/battle/BattleFieldAttack.h"
+#include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldAttackMovie.h"
 #include "tests/game/battle_clips/ClipField.h"
 #include "tests/game/support/RuntimeWorld.h"
@@ -55,6 +57,69 @@ TEST(Projectile, FliesAtItsSpeedAndHitsOnArrival) {
   world.runFor(0.05);
   EXPECT_EQ(clip->getParent(), nullptr);
   EXPECT_FALSE(shooter.newMovieTable.count("0"));
+}
+
+// Own unit against two enemies of the front row, all idle once they stand.
+void standOff(BattleWorld& world, const battletest::Block& own) {
+  world.start(world.table(), {own},
+              {{.lv = 1, .lives = 1000000, .speeds = 60}, {.lv = 1, .lives = 1000000, .speeds = 60}});
+  ASSERT_TRUE(world.runUntil(
+      [&] {
+        return world.list().count(2) == 2 && world.own(1).status == 1 && world.enemy(1).status == 1 &&
+               world.enemy(2).status == 1 && world.own(1).movieStatus == "stand" &&
+               world.own(1).newMovieTable.empty();
+      },
+      20));
+}
+
+TEST(Projectile, ASkillsClipHitsItsTargetsInTurnFlyingOnFromEach) {
+  // 101065's skill 2 flies (IsMove 1) to every unit of the last row: both enemies.
+  BattleWorld world;
+  standOff(world, {.id = 101065, .lv = 30, .lives = 1000000, .speeds = 60,
+                   .skillLv = std::array<int, 3>{1, 1, 1}});
+  BattleUnit& hero = world.own(1);
+  BattleFieldAttack::HeroMovie(1, 1, "attack2");
+  ASSERT_EQ(hero.movieStatus, "attack2");
+  ASSERT_TRUE(world.runUntil([&] { return hero.newMovieTable.count("2") > 0; }, 2));
+  eng::Ptr<eng::Node> clip = hero.newMovieTable["2"];
+  int64_t blood[2] = {world.enemy(1).blood, world.enemy(2).blood};
+  std::vector<int> order;
+  std::vector<bool> flying;
+  world.runUntil(
+      [&] {
+        for (int i = 0; i < 2; ++i)
+          if (world.enemy(i + 1).blood < blood[i]) {
+            blood[i] = world.enemy(i + 1).blood;
+            order.push_back(i + 1);
+            flying.push_back(clip->getParent() != nullptr);
+          }
+        return clip->getParent() == nullptr;
+      },
+      5);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_EQ(flying, (std::vector<bool>{true, true}));
+  EXPECT_EQ(clip->getParent(), nullptr);
+  EXPECT_FALSE(hero.newMovieTable.count("2"));
+}
+
+TEST(Projectile, OneWhoseTargetFallsInFlightAndIsNoLongerAimedAtVanishesWithoutAHit) {
+  BattleWorld world;
+  standOff(world, {.id = 150621, .lives = 1000000, .speeds = 3});
+  BattleUnit& shooter = world.own(1);
+  ASSERT_TRUE(world.runUntil([&] { return shooter.newMovieTable.count("0") > 0; }, 10));
+  eng::Ptr<eng::Node> clip = shooter.newMovieTable["0"];
+  const int aimed = BattleFieldAttackHelper::HeroAttackSite(1, 1, 0).targets.front();
+  const int other = aimed == 1 ? 2 : 1;
+  world.step(3);
+  ASSERT_TRUE(clip->getParent());
+  world.enemy(aimed).blood = 0;
+  BattleFieldAttack::HeroMovie(2, aimed, "die");
+  const int64_t before = world.enemy(other).blood;
+  // The next flight test (within 0.1 s) sees it; the new aim has no point for it.
+  ASSERT_TRUE(world.runUntil([&] { return clip->getParent() == nullptr; }, 0.2));
+  EXPECT_FALSE(shooter.newMovieTable.count("0"));
+  world.runFor(0.2);
+  EXPECT_EQ(world.enemy(other).blood, before);
 }
 
 class BigAttackClip : public ::testing::Test {
