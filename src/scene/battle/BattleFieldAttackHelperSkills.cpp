@@ -157,7 +157,8 @@ void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int or
     // The apply roll, kept as the rule reads: sure at a skill level of at least the target's
     // level, else 1 - 0.05 per level of difference only when the skill level equals the
     // applier's level.
-    bool sure = self || L >= target->lvOr1();
+    // On itself the chance comes out as 1, but the roll is still drawn unless sure.
+    bool sure = L >= target->lvOr1();
     int outcome = 1;
     if (!sure) {
       int chance = 1000;

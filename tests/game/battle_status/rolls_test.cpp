@@ -45,6 +45,18 @@ TEST_F(Rolls, TheApplyRollFollowsSkillLevelAndTheLevelGap) {
   }
 }
 
+TEST_F(Rolls, AUnitOnItselfAlwaysPassesItsApplyRoll) {
+  // Skill level 2 under its own level 20: the gap to itself is 0, so the chance is 1.
+  BattleUnit& a = add(1, {.id = codeHero(7), .lv = 20, .skillLv = std::array<int, 3>{2, 2, 2}});
+  add(2, {.lv = 1});
+  for (int n = 0; n < 200; ++n) {
+    a.skillStatus.clear();
+    BattleFieldAttackHelper::SpecialSkills(1, 1, 1, 1, 3, 0, 1);
+    ASSERT_TRUE(a.skillStatus.count(7)) << n;
+  }
+  EXPECT_EQ(successes(a.randTable[2]), 200);
+}
+
 TEST_F(Rolls, KillAndReviveChancesAboveOneArePerMille) {
   const struct {
     int64_t hero;
