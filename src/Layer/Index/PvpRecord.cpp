@@ -130,7 +130,8 @@ HeroPro unitOf(const nlohmann::json& entry) {
   d.Quality = CardInfo::getCardQuality(intAt(entry, "b"));
   if (auto g = entry.find("g"); g != entry.end() && g->is_array()) {
     std::array<int, 3> lv{0, 0, 0};
-    for (size_t k = 0; k < g->size() && k < 3; ++k) lv[k] = (*g)[k].get<int>();
+    for (size_t k = 0; k < g->size() && k < 3; ++k)
+      if ((*g)[k].is_number_integer()) lv[k] = (*g)[k].get<int>();
     d.SkillLv = lv;
   }
   std::vector<EquipSlot> worn;
