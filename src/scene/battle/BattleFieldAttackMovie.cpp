@@ -75,12 +75,6 @@ bool ownHitClip(int64_t id, int skill) {
   return (id == 104070 && skill == 1) || (id == 105130 && skill == 2);
 }
 
-double hitFrameTime(int status) {
-  const auto& table = BattleFieldConfig::SufferStatusDelayTime();
-  auto it = table.find(status);
-  return it == table.end() ? kFrameTime : it->second.toDouble();
-}
-
 bool cycles(int status) {
   const auto& c = BattleFieldConfig::SufferStatusIsCycle;
   return std::find(c.begin(), c.end(), status) != c.end();
@@ -91,6 +85,12 @@ eng::Ptr<eng::FiniteTimeAction> play(const ClipFolder& f, double frameTime) {
 }
 
 }  // namespace
+
+double sufferFrameTime(int status) {
+  const auto& table = BattleFieldConfig::SufferStatusDelayTime();
+  auto it = table.find(status);
+  return it == table.end() ? kFrameTime : it->second.toDouble();
+}
 
 int sufferStatusOf(int64_t id, int skill) {
   if (const auto* h = conf::HeroS::attack(static_cast<int>(id), skill)) return h->SufferStatus.value_or(1);
@@ -124,7 +124,7 @@ std::optional<Clip> createAttactMovie(int side, int index, int skill, int kind, 
   const int frames = static_cast<int>(files.frames.size());
   if (kind == 2) {
     const int status = sufferStatusOf(id, skill);
-    const double frameTime = hitFrameTime(status);
+    const double frameTime = sufferFrameTime(status);
     if (id == 101095 && skill == 3 && variant != 3) {
       sprite->runAction(eng::RepeatForever::create(play(files, frameTime)));
     } else if (status == 11) {

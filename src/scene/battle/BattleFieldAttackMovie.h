@@ -39,6 +39,8 @@ struct Clip {
 };
 // The hit clip number of the attacker's skill; none or not a number: 1.
 int sufferStatusOf(int64_t attackerId, int skill);
+// Seconds a frame of the hit clip with that number shows.
+double sufferFrameTime(int status);
 // The clip's folder, ending with "/": kind 2 the hit clip, else the attack clip.
 std::string clipFolder(int64_t attackerId, int skill, int kind, std::optional<int> variant);
 

@@ -56,6 +56,13 @@ TEST(ClipFolders, ASecondHitClipFolderWinsWhenItHasAFirstFrame) {
   EXPECT_EQ(Movie::clipFolder(101040, 0, 2, std::nullopt), "res/battle/suffer_attack/21/");
 }
 
+TEST(HitClipFrames, ListedNumbersShowTheirFramesLonger) {
+  const std::pair<int, double> cases[] = {{101, 0.15}, {105, 0.15}, {102, 0.18}, {110, 0.18},
+                                          {19, 0.12},  {6, 0.18},   {1, 0.04},   {12, 0.04},
+                                          {20, 0.04},  {21, 0.04},  {111, 0.04}};
+  for (auto [status, seconds] : cases) EXPECT_DOUBLE_EQ(Movie::sufferFrameTime(status), seconds) << status;
+}
+
 class FrameClips : public ::testing::Test {
  protected:
   gametest::ScratchDir dir;
