@@ -1,6 +1,6 @@
 // Status effects in fought waves: a unit brought back by its own revive with its head and bars
-// drawn alive at once, controls that stop attacks by class, and a wave in which every family of
-// status is laid before it is decided.
+// drawn alive at once, a charm turning its target around, a knock-back, controls that stop
+// attacks by class, and a wave in which every family of status is laid before it is decided.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -74,6 +74,54 @@ TEST(Revive, AReplayedFailedReviveRollEndsInDeath) {
   EXPECT_EQ(u.blood, 0);
   EXPECT_EQ(u.movieStatus, "die");
   EXPECT_TRUE(grey(u.headSprite));
+}
+
+// An applier standing off the field (no skeleton, so the loop leaves it be), laying the
+// served row of one code.
+int addApplier(BattleWorld& w, int code) {
+  auto u = std::make_shared<BattleUnit>();
+  static_cast<HeroPro&>(*u) = battletest::pro(
+      {.id = codeHero(code), .lv = 10, .skillLv = std::array<int, 3>{10, 10, 10}});
+  w.list().side(1).push_back(u);
+  return w.list().count(1);
+}
+
+bool standing(BattleUnit& u) { return u.skeleton && u.movieStatus == "stand" && u.skeleton_x > 0; }
+
+TEST(Charm, ACharmedUnitTurnsAroundWhileItsSideHasTwoAndTurnsBackAtTheEnd) {
+  for (int enemies : {2, 1}) {
+    SCOPED_TRACE(enemies);
+    BattleWorld w;
+    std::vector<Block> side2(static_cast<size_t>(enemies), harmless());
+    w.start(w.table(), {harmless()}, side2);
+    ASSERT_TRUE(w.runUntil([&] { return standing(w.enemy(1)) && w.enemy(1).status == 1; }, 10));
+    const int ai = addApplier(w, 5);
+    BattleUnit& t = w.enemy(1);
+    const bool right = t.skeleton->getScaleX() > 0;
+    BattleFieldAttackHelper::SpecialSkills(1, ai, 2, 1, 3, 0, 1);
+    ASSERT_TRUE(t.skillStatus.count(5));
+    EXPECT_EQ(t.skeleton->getScaleX() > 0, enemies == 2 ? !right : right);
+    ASSERT_TRUE(w.runUntil([&] { return !t.skillStatus.count(5); }, 2.5));
+    EXPECT_EQ(t.skeleton->getScaleX() > 0, right);
+  }
+}
+
+TEST(KnockBack, TheTargetJumpsBackAwayFromTheOtherSide) {
+  BattleWorld w;
+  w.start(w.table(), {harmless()}, {harmless()});
+  ASSERT_TRUE(w.runUntil([&] { return standing(w.enemy(1)) && w.enemy(1).status == 1; }, 10));
+  const int ai = addApplier(w, 8);
+  BattleUnit& t = w.enemy(1);
+  const int x0 = t.skeleton_x;
+  BattleFieldAttackHelper::SpecialSkills(1, ai, 2, 1, 3, 0, 1);
+  // It lands 150 px back, then walks on to its enemy again.
+  double farthest = 0;
+  w.runUntil([&] {
+    farthest = std::max(farthest, t.skeleton->getPositionX());
+    return false;
+  }, 1.0);
+  EXPECT_DOUBLE_EQ(farthest, std::min(x0 + 150, 1136));
+  EXPECT_TRUE(t.skillStatus.count(8));  // stays listed
 }
 
 TEST(Controls, AControlStopsTheAttacksOfTheClassesItNames) {
