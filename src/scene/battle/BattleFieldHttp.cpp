@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Layer/Index/FourBeastLayer.h"
+#include "Layer/Index/GuideLayer.h"
 #include "common/DataParser.h"
 #include "common/DelayCall.h"
 #include "engine/actions/Actions.h"
@@ -15,7 +16,6 @@
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldHelper.h"
 #include "scene/battle/BattleFieldPvp.h"
-#include "scene/battle/BattleRecord.h"
 #include "scene/battle/BattleWidgets.h"
 #include "socket/socketInit.h"
 
@@ -76,7 +76,6 @@ void createGameResult() {
         if (u->skillStatus.count(15)) u->skeleton->addAnimation(0, "stand", true);
       }
     }
-  if (s.ctorTable && s.ctorTable->Type != BattleType::Guide && s.ctorTable->pvpRecord == 1) return createReplayWindow();
   if (!s.ctorTable || s.ctorTable->Type == BattleType::Guide || s.ctorTable->pvpRecord == 1) return;
   if (s.gameEnd == 2 || (s.gameEnd == 1 && lastWave)) {
     requestHttp();
@@ -87,6 +86,8 @@ void createGameResult() {
     DelayCall::after(s.mLayer.get(), 0.5, [] { goNextScene(); });
     return;
   }
+  // The tutorial's step on the next-wave button; its action is the walk on.
+  if (atTutorialCheckpoint22()) GuideLayer::new_(29, [] { goNextScene(); }, {s.mLayer.get(), std::nullopt});
   if (eng::Node* go = BattleWidgets::findOptional(s.uiLayer.get(), "Button_middle_go")) {
     go->setVisible(true);
     go->stopAllActions();
@@ -150,6 +151,14 @@ void goNextScene() {
   createChestFind();
 }
 
+bool atTutorialCheckpoint22() {
+  const nlohmann::json& g = Data::GuideList;
+  if (!g.is_object() || !g.contains("Guide") || !g["Guide"].is_object()) return false;
+  const nlohmann::json& guide = g["Guide"];
+  auto whole = [&](const char* key) { return DataParser::toInt64(guide.value(key, nlohmann::json())); };
+  return whole("Type") == 1 && whole("Done") == 22;
+}
+
 int deadCount(const BattleHeroList& list) {
   int dead = 0;
   for (const auto& u : list.side(1))
@@ -205,7 +214,7 @@ void requestHttp() {
   if (!s.HeroList || !s.ctorTable) return;
   const int dead = deadCount(*s.HeroList);
   createChestFind();
-  std::optional<nlohmann::json> request = endRequest(*s.ctorTable, s.gameEnd, dead, BattleRecord::textFor(*s.ctorTable, *s.HeroList));
+  std::optional<nlohmann::json> request = endRequest(*s.ctorTable, s.gameEnd, dead, "");
   if (!request) return;
   // Whole seconds of the engine's wall clock, so a stepped run waits as a real one would.
   auto wallSeconds = [] {

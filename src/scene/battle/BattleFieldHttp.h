@@ -42,6 +42,8 @@ void createChestFind();
 // sent; the window opens 3 s after sending (whole wall-clock seconds) or at once when later.
 void requestHttp();
 
+// The tutorial record says segment 1 at checkpoint 22 (the first campaign stage).
+bool atTutorialCheckpoint22();
 // Own units at or below 0 life.
 int deadCount(const BattleHeroList& list);
 // Stars for a won stage: none dead 3, one 2, more 1.
@@ -65,6 +67,5 @@ nlohmann::json completeFourBeastReply(const nlohmann::json& reply, const BattleC
 // The arena state after an arena fight's reply: DFB, BYB, Rank, OUser and Time where present,
 // Times down by 1 when known, not below 0.
 void updateArenaState(const nlohmann::json& reply);
-void createReplayWindow();  // the end of a replay: watch again or back (BattleFieldHttpReplay.cpp)
 
 }  // namespace BattleFieldHttp

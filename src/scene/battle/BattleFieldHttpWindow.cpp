@@ -50,13 +50,6 @@ int64_t wholeOf(const json& record, const char* key, int64_t fallback = 0) {
 
 bool raidKind(int type) { return type == BattleType::Raid || type == BattleType::HeroicRaid; }
 
-bool atTutorialCheckpoint22() {
-  const json& g = Data::GuideList;
-  if (!g.is_object() || !g.contains("Guide") || !g["Guide"].is_object()) return false;
-  const json& guide = g["Guide"];
-  return wholeOf(guide, "Type") == 1 && wholeOf(guide, "Done") == 22;
-}
-
 // The leaving every exit shares: the battle scene popped, the music of the hub.
 void leaveBattle(bool closePreBattle) {
   BattleFieldHelper::CancelBattle();
