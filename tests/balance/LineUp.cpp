@@ -1,0 +1,93 @@
+// The chapter line-ups: the starter heroes at the level, star, class and gear a player reaches
+// by a chapter's first stage (docs/game-data.md explains each step).
+#include "tests/balance/LineUp.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/ToolFuncs/CardInfo.h"
+#include "common/ToolFuncs/HeroProCount.h"
+#include "conf/Equip.h"
+#include "conf/HeroES.h"
+
+namespace balance {
+
+namespace {
+
+// The heroes summoned with 10 souls, in the order a new player fields them.
+constexpr std::array<int, 5> kStarters{101045, 101120, 104070, 103020, 102030};
+
+constexpr std::array<Progress, 8> kProgress{{
+    {1, 3, 1, 1},
+    {7, 4, 1, 1},
+    {15, 5, 1, 2},
+    {22, 5, 2, 2},
+    {29, 5, 2, 3},
+    {35, 5, 2, 4},
+    {41, 5, 3, 4},
+    {46, 5, 3, 5},
+}};
+
+// Skill slots open by quality: the big attack always, skill 2 from green, skill 3 from blue at
+// 20 levels below the hero.
+std::array<int, 3> skillLevels(const Progress& p) {
+  int quality = CardInfo::getCardQuality(p.totalClass);
+  int big = p.level;
+  int second = quality >= 2 ? p.level : 0;
+  int third = quality >= 3 ? std::max(1, p.level - 20) : 0;
+  return {big, second, third};
+}
+
+// The class's six items, worn where the hero's level allows.
+std::vector<EquipSlot> wornGear(int heroId, const Progress& p) {
+  std::vector<EquipSlot> out;
+  const auto* rec = conf::HeroES::record(heroId);
+  const auto* items = rec ? rec->equipOfClass(p.totalClass) : nullptr;
+  if (!items) return out;
+  for (int id : *items) {
+    const auto* e = conf::Equip::record(id);
+    EquipSlot s;
+    s.Id = id;
+    s.isEquip = e && e->NeedLevel <= p.level;
+    if (s.isEquip) s.EnchantLv = 0, s.EnchantExp = 0;
+    out.push_back(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+Progress progressAt(int chapter) {
+  return kProgress.at(static_cast<size_t>(std::clamp(chapter, 1, 8) - 1));
+}
+
+std::vector<HeroPro> lineUp(const Progress& p) {
+  std::vector<HeroPro> out;
+  for (int i = 0; i < p.heroes && i < static_cast<int>(kStarters.size()); ++i) {
+    int id = kStarters[static_cast<size_t>(i)];
+    HeroProCount::UnitDesc d;
+    d.Id = id;
+    d.Star = p.star;
+    d.Lv = p.level;
+    d.TotalClass = p.totalClass;
+    d.Quality = CardInfo::getCardQuality(p.totalClass);
+    d.SkillLv = skillLevels(p);
+    d.EquipList = wornGear(id, p);
+    out.push_back(HeroProCount::getAllPro(id, d));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const HeroPro& a, const HeroPro& b) {
+    if (a.HPosition != b.HPosition) return a.HPosition < b.HPosition;
+    if (a.HType != b.HType) return a.HType < b.HType;
+    return a.Id < b.Id;
+  });
+  return out;
+}
+
+std::string describe(const Progress& p) {
+  auto s = skillLevels(p);
+  return "level " + std::to_string(p.level) + ", " + std::to_string(p.heroes) + " heroes, star " +
+         std::to_string(p.star) + ", class " + std::to_string(p.totalClass) + ", skills " +
+         std::to_string(s[0]) + "/" + std::to_string(s[1]) + "/" + std::to_string(s[2]);
+}
+
+}  // namespace balance

@@ -1,0 +1,92 @@
+// Each chapter's entry line-up fights every stage of its chapter and the next chapter's boss
+// with five seeds: ordinary stages are won, boss and elite stages are a contest, and the next
+// chapter's boss asks for more growth. Prints one "balance|" line per stage and the run time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "conf/InstanceJ.h"
+#include "conf/TableFiles.h"
+#include "scene/battle/BattleUnit.h"
+#include "tests/balance/LineUp.h"
+#include "tests/balance/StageRun.h"
+
+namespace {
+
+constexpr int kSeeds = 5;
+
+struct Band {
+  const char* kind;
+  int low, high;
+};
+constexpr Band kOrdinary{"ordinary", 4, 5}, kBoss{"boss", 2, 4}, kElite{"elite", 2, 4},
+    kNextBoss{"next-boss", 0, 1}, kOpening{"opening", 4, 5};
+
+// Chapter 1's first five stages are the game's own opening: its two boss stages are lighter
+// than its ordinary stage 5, so no line-up could find them a contest and still win stage 5.
+// A new player wins all five.
+constexpr int kOpeningStages = 5;
+
+struct Tally {
+  int won = 0;
+  double seconds = 0;  // mean battle length, engine time
+};
+
+Tally fightAll(const conf::CampaignStage& stage, int chapter, int type, const std::vector<HeroPro>& team) {
+  Tally t;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    auto o = balance::fightStage(stage, chapter, type, team, static_cast<uint64_t>(seed));
+    t.won += o.won ? 1 : 0;
+    t.seconds += o.seconds / kSeeds;
+  }
+  return t;
+}
+
+class ChapterBalance : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChapterBalance, EntryLineUpMeetsEveryBand) {
+  const int chapter = GetParam();
+  conf::setFileReader(conf::folderReader(GAME_ROOT_DIR));
+  const auto progress = balance::progressAt(chapter);
+  const auto team = balance::lineUp(progress);
+  const auto began = std::chrono::steady_clock::now();
+  std::printf("balance|chapter %d line-up|%s\n", chapter, balance::describe(progress).c_str());
+
+  auto judge = [&](const conf::CampaignStage& stage, int stageChapter, int type, const Band& band,
+                   const std::string& name) {
+    Tally t = fightAll(stage, stageChapter, type, team);
+    const int won = t.won;
+    bool ok = won >= band.low && won <= band.high;
+    std::printf("balance|%d|%s|%s|%d/%d|%d-%d|%s|%.0f s\n", chapter, band.kind, name.c_str(), won,
+                kSeeds, band.low, band.high, ok ? "ok" : "OUT", t.seconds);
+    std::fflush(stdout);
+    EXPECT_TRUE(ok) << band.kind << " stage " << name << " won " << won << " of " << kSeeds;
+  };
+
+  const auto& normal = conf::Instance::chapters().at(static_cast<size_t>(chapter) - 1);
+  for (const auto& s : normal) {
+    const bool opening = chapter == 1 && s.ClassIndex <= kOpeningStages;
+    judge(s, chapter, BattleType::Raid, opening ? kOpening : s.isBossStage() ? kBoss : kOrdinary,
+          std::to_string(chapter) + "-" + std::to_string(s.ClassIndex));
+  }
+  const auto& elite = conf::InstanceJ::chapters().at(static_cast<size_t>(chapter) - 1);
+  for (const auto& s : elite)
+    judge(s, chapter, BattleType::HeroicRaid, kElite,
+          "J" + std::to_string(chapter) + "-" + std::to_string(s.ClassIndex));
+  if (chapter < static_cast<int>(conf::Instance::chapters().size())) {
+    const auto& next = conf::Instance::chapters().at(static_cast<size_t>(chapter));
+    judge(next.back(), chapter + 1, BattleType::Raid, kNextBoss,
+          std::to_string(chapter + 1) + "-" + std::to_string(next.back().ClassIndex));
+  }
+
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("balance|chapter %d run time|%.1f s\n", chapter, seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, ChapterBalance, ::testing::Range(1, 9),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Chapter" + std::to_string(p.param); });
+
+}  // namespace
