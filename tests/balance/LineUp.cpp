@@ -9,6 +9,7 @@
 #include "common/ToolFuncs/HeroProCount.h"
 #include "conf/Equip.h"
 #include "conf/HeroES.h"
+#include "conf/OpenLevel.h"
 
 namespace balance {
 
@@ -17,16 +18,29 @@ namespace {
 // The heroes summoned with 10 souls, in the order a new player fields them.
 constexpr std::array<int, 5> kStarters{101045, 101120, 104070, 103020, 102030};
 
+// Level, star and class on entering each chapter; the slots follow from the level.
 constexpr std::array<Progress, 8> kProgress{{
-    {1, 3, 1, 1},
-    {7, 4, 1, 1},
-    {15, 5, 1, 2},
-    {22, 5, 2, 2},
-    {29, 5, 2, 3},
-    {35, 5, 2, 4},
-    {41, 5, 3, 4},
-    {46, 5, 3, 5},
+    {1, 0, 1, 1},
+    {7, 0, 1, 1},
+    {15, 0, 1, 2},
+    {22, 0, 2, 2},
+    {29, 0, 2, 3},
+    {35, 0, 2, 4},
+    {41, 0, 3, 4},
+    {46, 0, 3, 5},
 }};
+
+// OpenLevel rows: the fourth and fifth line-up slots, and the nightmare campaign.
+constexpr int kFourthSlot = 1, kFifthSlot = 2, kNightmare = 4;
+
+int openLevel(int row) {
+  const auto* r = conf::OpenLevel::row(row);
+  return r ? r->Level : 0;
+}
+
+int slotsAt(int level) {
+  return 3 + (level >= openLevel(kFourthSlot) ? 1 : 0) + (level >= openLevel(kFifthSlot) ? 1 : 0);
+}
 
 // Skill slots open by quality: the big attack always, skill 2 from green, skill 3 from blue at
 // 20 levels below the hero.
@@ -58,7 +72,16 @@ std::vector<EquipSlot> wornGear(int heroId, const Progress& p) {
 }  // namespace
 
 Progress progressAt(int chapter) {
-  return kProgress.at(static_cast<size_t>(std::clamp(chapter, 1, 8) - 1));
+  Progress p = kProgress.at(static_cast<size_t>(std::clamp(chapter, 1, 8) - 1));
+  p.heroes = slotsAt(p.level);
+  return p;
+}
+
+Progress nightmareProgressAt(int chapter) {
+  Progress p = progressAt(chapter);
+  p.level = std::max(p.level, openLevel(kNightmare));
+  p.heroes = slotsAt(p.level);
+  return p;
 }
 
 std::vector<HeroPro> lineUp(const Progress& p) {

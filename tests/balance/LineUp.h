@@ -19,6 +19,9 @@ struct Progress {
 
 // The progress at the entry of chapter 1-8.
 Progress progressAt(int chapter);
+// The same for the chapter's nightmare stages, which open only at the nightmare campaign's
+// level: a player who enters them is at least that level.
+Progress nightmareProgressAt(int chapter);
 
 // Stat blocks of the line-up, front row first as the pre-battle screen orders it.
 std::vector<HeroPro> lineUp(const Progress& p);

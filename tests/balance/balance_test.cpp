@@ -51,12 +51,15 @@ TEST_P(ChapterBalance, EntryLineUpMeetsEveryBand) {
   conf::setFileReader(conf::folderReader(GAME_ROOT_DIR));
   const auto progress = balance::progressAt(chapter);
   const auto team = balance::lineUp(progress);
+  const auto nightmare = balance::nightmareProgressAt(chapter);
+  const auto nightmareTeam = balance::lineUp(nightmare);
   const auto began = std::chrono::steady_clock::now();
   std::printf("balance|chapter %d line-up|%s\n", chapter, balance::describe(progress).c_str());
+  std::printf("balance|chapter %d nightmare line-up|%s\n", chapter, balance::describe(nightmare).c_str());
 
   auto judge = [&](const conf::CampaignStage& stage, int stageChapter, int type, const Band& band,
                    const std::string& name) {
-    Tally t = fightAll(stage, stageChapter, type, team);
+    Tally t = fightAll(stage, stageChapter, type, type == BattleType::HeroicRaid ? nightmareTeam : team);
     const int won = t.won;
     bool ok = won >= band.low && won <= band.high;
     std::printf("balance|%d|%s|%s|%d/%d|%d-%d|%s|%.0f s\n", chapter, band.kind, name.c_str(), won,
