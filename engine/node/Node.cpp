@@ -172,8 +172,12 @@ Color3B Node::getDisplayedColor() const {
 }
 
 Affine Node::nodeToParentTransform() const {
-  double rad = rotation_ * std::numbers::pi / 180.0;
-  double cs = std::cos(rad), sn = std::sin(rad);
+  // Most nodes never turn; cos 0 and sin 0 are exact, so skipping them changes nothing.
+  double cs = 1, sn = 0;
+  if (rotation_ != 0) {
+    double rad = rotation_ * std::numbers::pi / 180.0;
+    cs = std::cos(rad), sn = std::sin(rad);
+  }
   // Clockwise rotation in a y-up space.
   Affine m{cs * scaleX_, -sn * scaleX_, sn * scaleY_, cs * scaleY_, 0, 0};
   double ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;

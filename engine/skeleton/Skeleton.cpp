@@ -10,8 +10,11 @@ namespace eng {
 namespace {
 // Translate, then turn counter-clockwise (degrees), then scale.
 Affine local(double x, double y, double degrees, double sx, double sy) {
-  double rad = degrees * std::numbers::pi / 180.0;
-  double cs = std::cos(rad), sn = std::sin(rad);
+  double cs = 1, sn = 0;  // exact for an unturned bone, without the cost of sincos
+  if (degrees != 0) {
+    double rad = degrees * std::numbers::pi / 180.0;
+    cs = std::cos(rad), sn = std::sin(rad);
+  }
   return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/RenderContext.h"
+#include "engine/skeleton/SkeletonCache.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/texture/TextureCache.h"
 
@@ -42,25 +43,22 @@ Ptr<SkeletonNode> SkeletonNode::createFromFolder(const std::string& folder, doub
 
 Ptr<SkeletonNode> SkeletonNode::createWithFiles(const std::string& jsonPath,
                                                 const std::string& atlasPath, double scale) {
+  SkeletonCache& cache = SkeletonCache::getInstance();
   std::shared_ptr<const SkeletonData> data;
   if (auto text = readFile(jsonPath)) {
-    auto read = readSkeletonJson(*text, scale);
-    if (read.data)
-      data = std::make_shared<const SkeletonData>(std::move(*read.data));
-    else
-      log::error("skeleton " + jsonPath + ": " + read.error);
+    std::string error;
+    data = cache.data(resolved(jsonPath), *text, scale, error);
+    if (!data) log::error("skeleton " + jsonPath + ": " + error);
   } else {
     log::error("skeleton " + jsonPath + ": cannot be read");
   }
 
   std::shared_ptr<const SkeletonAtlas> atlas;
   if (auto text = readFile(atlasPath)) {
-    auto read = readAtlas(*text);
-    if (read.atlas)
-      atlas = std::make_shared<const SkeletonAtlas>(
-          SkeletonAtlas{std::move(*read.atlas), folderOf(resolved(atlasPath))});
-    else
-      log::error("atlas " + atlasPath + ": " + read.error);
+    std::string error;
+    const std::string full = resolved(atlasPath);
+    atlas = cache.atlas(full, *text, folderOf(full), error);
+    if (!atlas) log::error("atlas " + atlasPath + ": " + error);
   } else {
     log::error("atlas " + atlasPath + ": cannot be read");
   }
