@@ -16,6 +16,7 @@
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldHelper.h"
 #include "scene/battle/BattleFieldPvp.h"
+#include "scene/battle/BattleRecord.h"
 #include "scene/battle/BattleWidgets.h"
 #include "socket/socketInit.h"
 
@@ -76,6 +77,8 @@ void createGameResult() {
         if (u->skillStatus.count(15)) u->skeleton->addAnimation(0, "stand", true);
       }
     }
+  if (s.ctorTable && s.ctorTable->Type != BattleType::Guide && s.ctorTable->pvpRecord == 1)
+    return createReplayWindow();
   if (!s.ctorTable || s.ctorTable->Type == BattleType::Guide || s.ctorTable->pvpRecord == 1) return;
   if (s.gameEnd == 2 || (s.gameEnd == 1 && lastWave)) {
     requestHttp();
@@ -214,7 +217,8 @@ void requestHttp() {
   if (!s.HeroList || !s.ctorTable) return;
   const int dead = deadCount(*s.HeroList);
   createChestFind();
-  std::optional<nlohmann::json> request = endRequest(*s.ctorTable, s.gameEnd, dead, "");
+  std::optional<nlohmann::json> request =
+      endRequest(*s.ctorTable, s.gameEnd, dead, BattleRecord::textFor(*s.ctorTable, *s.HeroList));
   if (!request) return;
   // Whole seconds of the engine's wall clock, so a stepped run waits as a real one would.
   auto wallSeconds = [] {

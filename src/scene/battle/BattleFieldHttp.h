@@ -67,5 +67,6 @@ nlohmann::json completeFourBeastReply(const nlohmann::json& reply, const BattleC
 // The arena state after an arena fight's reply: DFB, BYB, Rank, OUser and Time where present,
 // Times down by 1 when known, not below 0.
 void updateArenaState(const nlohmann::json& reply);
+void createReplayWindow();  // the end of a replay: watch again or back (BattleFieldHttpReplay.cpp)
 
 }  // namespace BattleFieldHttp
