@@ -89,6 +89,9 @@ void createResultWindowExpAction(const ExpBar& bar);
 void attackFailJump(eng::Node* layout, std::function<void()> closeAction);
 // Press and hold on a drop icon whose tag is an item id: its detail window while held.
 void showEquipDetail(eng::Node* widget, BattleWidgets::Touch phase);
+// A result window's item button: the item's frame and icon (a piece corner for hero and
+// equipment pieces), the count when above 1, the id as tag and the detail on touch.
+void showItemButton(eng::Node* button, int id, int64_t count);
 
 // Leaves the battle (nothing is sent) and closes the pre-battle screen.
 void CancelBattle();

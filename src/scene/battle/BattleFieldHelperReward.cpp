@@ -10,6 +10,10 @@
 #include "common/common.h"
 #include "conf/HExp.h"
 #include "conf/hero.h"
+#include "common/ToolFuncs/CardInfo.h"
+#include "common/ToolFuncs/UIHelper.h"
+#include "common/Tools.h"
+#include "engine/ui/Text.h"
 #include "engine/actions/Actions.h"
 #include "engine/layout/LayoutCache.h"
 #include "engine/sprite/ProgressTimer.h"
@@ -180,6 +184,26 @@ void showEquipDetail(eng::Node* widget, BattleWidgets::Touch phase) {
   if (hero) hero->setVisible(soul);
   if (equip) equip->setVisible(!soul);
   if (eng::Node* shown = soul ? hero : equip) shown->setPosition(0, widget->getPositionY());
+}
+
+void showItemButton(eng::Node* button, int id, int64_t count) {
+  if (!button) return;
+  BattleWidgets::loadTexture(button, CardInfo::getItemIconFrame(id));
+  if (eng::Node* icon = BattleWidgets::findOptional(button, "Image_drop_down1")) {
+    icon->removeAllChildren();
+    BattleWidgets::loadTexture(icon, CardInfo::getCardIconName(id));
+    const int type = Tools::getCardTypeById(id / 100);
+    if (type == Constant::CardType::Hero || type == Constant::CardType::Equip)
+      UIHelper::createPieceCorner(id, icon);
+  }
+  if (eng::Node* label = BattleWidgets::findOptional(button, "Label_drop_down_num1")) {
+    if (auto* t = dynamic_cast<eng::ui::Text*>(label)) t->setString(std::to_string(count));
+    label->setVisible(count > 1);
+  }
+  button->setTag(id);
+  BattleWidgets::addTouchEventListener(button, [](eng::Node* w, BattleWidgets::Touch phase) {
+    showEquipDetail(w, phase);
+  });
 }
 
 }  // namespace BattleFieldHelper

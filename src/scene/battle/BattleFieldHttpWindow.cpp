@@ -106,22 +106,8 @@ void showDrop(eng::Node* window, const eng::Ptr<eng::ui::Widget>& pattern, int k
     bg->addChild(copy);
     button = copy.get();
   }
-  const int id = static_cast<int>(wholeOf(entry, "b"));
-  const int64_t count = wholeOf(entry, "c");
-  BattleWidgets::loadTexture(button, CardInfo::getItemIconFrame(id));
-  if (eng::Node* icon = BattleWidgets::findOptional(button, "Image_drop_down1")) {
-    icon->removeAllChildren();
-    BattleWidgets::loadTexture(icon, CardInfo::getCardIconName(id));
-    UIHelper::createPieceCorner(id, icon);
-  }
-  if (eng::Node* label = BattleWidgets::findOptional(button, "Label_drop_down_num1")) {
-    setText(label, std::to_string(count));
-    label->setVisible(count > 1);
-  }
-  button->setTag(id);
-  BattleWidgets::addTouchEventListener(button, [](eng::Node* w, BattleWidgets::Touch phase) {
-    BattleFieldHelper::showEquipDetail(w, phase);
-  });
+  BattleFieldHelper::showItemButton(button, static_cast<int>(wholeOf(entry, "b")),
+                                    wholeOf(entry, "c"));
 }
 
 void showDrops(eng::Node* window, eng::Node* layer, const json& reply) {

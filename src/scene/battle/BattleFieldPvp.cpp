@@ -90,28 +90,9 @@ bool userCarries(const json& reply, const char* key) {
   return user != reply.end() && user->is_object() && user->contains(key);
 }
 
-bool isPieceOfCard(int64_t id) {
-  const int type = Tools::getCardTypeById(id / 100);
-  return type == Constant::CardType::Hero || type == Constant::CardType::Equip;
-}
-
 void showReward(eng::Node* button, const json& entry) {
-  const int id = static_cast<int>(wholeOf(entry, "Id"));
-  const int64_t num = wholeOf(entry, "Num");
-  BattleWidgets::loadTexture(button, CardInfo::getItemIconFrame(id));
-  if (eng::Node* icon = BattleWidgets::findOptional(button, "Image_drop_down1")) {
-    icon->removeAllChildren();
-    BattleWidgets::loadTexture(icon, CardInfo::getCardIconName(id));
-    if (isPieceOfCard(id)) UIHelper::createPieceCorner(id, icon);
-  }
-  if (eng::Node* count = BattleWidgets::findOptional(button, "Label_drop_down_num1")) {
-    setText(count, std::to_string(num));
-    count->setVisible(num > 1);
-  }
-  button->setTag(id);
-  BattleWidgets::addTouchEventListener(button, [](eng::Node* w, BattleWidgets::Touch phase) {
-    BattleFieldHelper::showEquipDetail(w, phase);
-  });
+  BattleFieldHelper::showItemButton(button, static_cast<int>(wholeOf(entry, "Id")),
+                                    wholeOf(entry, "Num"));
 }
 
 // The reward entries: each added at once, its icon on the first drop button or a clone of it.
