@@ -3,7 +3,7 @@
 # every chapter's entry line-up against its stages. Each chapter prints its stage lines and run time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/bench
+build=${BALANCE_BUILD:-build/bench}  # the benchmarks' Release tree
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_TESTS=OFF -DGAME_BENCH=ON >/dev/null
 cmake --build "$build" --target balance_tests root
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -26,8 +26,10 @@ constexpr Band kOrdinary{"ordinary", 4, 5}, kBoss{"boss", 2, 4}, kElite{"elite",
 
 // Chapter 1's first five stages are the game's own opening: its two boss stages are lighter
 // than its ordinary stage 5, so no line-up could find them a contest and still win stage 5.
-// A new player wins all five.
+// Its nightmare stages are the game's own too, with enemies of level 3-6 while the nightmare
+// campaign opens at level 11. A player wins all of them.
 constexpr int kOpeningStages = 5;
+constexpr int kOpeningChapter = 1;
 
 struct Tally {
   int won = 0;
@@ -70,13 +72,13 @@ TEST_P(ChapterBalance, EntryLineUpMeetsEveryBand) {
 
   const auto& normal = conf::Instance::chapters().at(static_cast<size_t>(chapter) - 1);
   for (const auto& s : normal) {
-    const bool opening = chapter == 1 && s.ClassIndex <= kOpeningStages;
+    const bool opening = chapter == kOpeningChapter && s.ClassIndex <= kOpeningStages;
     judge(s, chapter, BattleType::Raid, opening ? kOpening : s.isBossStage() ? kBoss : kOrdinary,
           std::to_string(chapter) + "-" + std::to_string(s.ClassIndex));
   }
   const auto& elite = conf::InstanceJ::chapters().at(static_cast<size_t>(chapter) - 1);
   for (const auto& s : elite)
-    judge(s, chapter, BattleType::HeroicRaid, kElite,
+    judge(s, chapter, BattleType::HeroicRaid, chapter == kOpeningChapter ? kOpening : kElite,
           "J" + std::to_string(chapter) + "-" + std::to_string(s.ClassIndex));
   if (chapter < static_cast<int>(conf::Instance::chapters().size())) {
     const auto& next = conf::Instance::chapters().at(static_cast<size_t>(chapter));

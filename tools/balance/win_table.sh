@@ -4,7 +4,7 @@
 # tree. Usage: tools/balance/win_table.sh [chapter...]   (all chapters when none is given)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=build/bench
+build=${BALANCE_BUILD:-build/bench}  # the benchmarks' Release tree
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_TESTS=OFF -DGAME_BENCH=ON >/dev/null
 cmake --build "$build" --target balance_tests root >/dev/null
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
