@@ -17,8 +17,5 @@ for c in "${chapters[@]}"; do
 done
 wait
 for c in "${chapters[@]}"; do
-  grep '^balance|' "$out/$c.txt" | awk -F'|' '
-    $3 == "line-up" || $2 ~ /line-up$/ { printf "\n## %s: %s\n\n| stage | kind | wins | band | mean length | |\n|---|---|---|---|---|---|\n", $2, $3; next }
-    $2 ~ /run time$/ { printf "\n%s: %s\n", $2, $3; next }
-    { printf "| %s | %s | %s | %s | %s | %s |\n", $4, $3, $5, $6, $8, ($7 == "ok" ? "" : "out of band") }'
+  awk -f tools/balance/table.awk "$out/$c.txt"
 done
