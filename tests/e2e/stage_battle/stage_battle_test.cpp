@@ -88,6 +88,9 @@ class StageBattleE2E : public ::testing::Test {
 
   // Command 9 through the client, then the battle as the pre-battle screen starts it.
   BattleCtorTablePtr startStage(e2e::ClientRun& run, bool weak) {
+    // The battle modules keep the last battle until a wave starts; an earlier test's window
+    // must not be taken for this battle's.
+    BattleFieldScene::resetBattle();
     std::optional<json> reply;
     socketInit::new_({{"c", 9}, {"p", {{"Type", 1}, {"Instance", 1}, {"Class", 1}, {"Team", kTeam}}}},
                      [&](const json& r) { reply = r; });
