@@ -2,22 +2,13 @@
 // first, silver for every enemy, the line-up as the own side.
 #include "tests/balance/StageRun.h"
 
-#include <algorithm>
-
-#include "conf/hero.h"
-#include "conf/monster.h"
 #include "lib/Data.h"
+#include "scene/battle/BattleFieldDebug.h"
 #include "tests/game/battle/BattleWorld.h"
 
 namespace balance {
 
 namespace {
-
-int rowOf(int id) {
-  if (const auto* h = conf::hero::row(id, 1)) return h->HPosition;
-  if (const auto* m = conf::monster::row(id, 1)) return m->HPosition;
-  return 1;
-}
 
 // Three waves of up to 90 s each, with the walks between them.
 constexpr double kLongestBattle = 3 * 100;
@@ -34,25 +25,7 @@ StageOutcome fightStage(const conf::CampaignStage& stage, int chapter, int type,
   t->m_PointsData->ClearanceStar = 3;
   t->m_PointsData->SBoss = stage.SBoss;
 
-  Data::EPlayHeroList = nlohmann::json::array();
-  nlohmann::json gold = nlohmann::json::object();
-  for (size_t w = 0; w < stage.waves.size(); ++w) {
-    auto entries = stage.waves[w];
-    std::stable_sort(entries.begin(), entries.end(), [](const conf::FightEntry& a, const conf::FightEntry& b) {
-      return rowOf(a.Id) < rowOf(b.Id);
-    });
-    nlohmann::json wave = nlohmann::json::array(), silver = nlohmann::json::object();
-    for (size_t k = 0; k < entries.size(); ++k) {
-      const auto& e = entries[k];
-      wave.push_back({e.Id, e.Lv, e.Star, e.TotalClass});
-      silver[std::to_string(k + 1)] = 10;
-    }
-    Data::EPlayHeroList.push_back(wave);
-    gold["Gold" + std::to_string(w + 1)] = silver;
-  }
-  Data::GoPointsList = gold;
-  Data::GoPointsList["Type"] = type;
-  Data::GoPointsList["Things"] = nlohmann::json::array();
+  BattleFieldDebug::prepareStageWaves(stage, type, [](int) { return 10; });
 
   auto lists = std::make_shared<BattleHeroLists>();
   lists->own = team;

@@ -12,13 +12,34 @@
 
 namespace BattleFieldDebug {
 
-namespace {
-int rowOf(int id) {
+int unitRow(int id) {
   if (const auto* h = conf::hero::row(id, 1)) return h->HPosition;
   if (const auto* m = conf::monster::row(id, 1)) return m->HPosition;
   return 1;
 }
-}  // namespace
+
+void prepareStageWaves(const conf::CampaignStage& row, int type,
+                       const std::function<int(int wave)>& silverOfWave) {
+  Data::EPlayHeroList = nlohmann::json::array();
+  nlohmann::json gold = nlohmann::json::object();
+  for (size_t w = 0; w < row.waves.size(); ++w) {
+    std::vector<conf::FightEntry> entries = row.waves[w];
+    std::stable_sort(entries.begin(), entries.end(), [](const conf::FightEntry& a, const conf::FightEntry& b) {
+      return unitRow(a.Id) < unitRow(b.Id);
+    });
+    nlohmann::json wave = nlohmann::json::array(), silver = nlohmann::json::object();
+    for (size_t k = 0; k < entries.size(); ++k) {
+      const auto& e = entries[k];
+      wave.push_back({e.Id, e.Lv, e.Star, e.TotalClass});
+      silver[std::to_string(k + 1)] = silverOfWave(static_cast<int>(w) + 1);
+    }
+    Data::EPlayHeroList.push_back(wave);
+    gold["Gold" + std::to_string(w + 1)] = silver;
+  }
+  Data::GoPointsList = gold;
+  Data::GoPointsList["Type"] = type;
+  Data::GoPointsList["Things"] = nlohmann::json::array();
+}
 
 std::vector<HeroPro> sampleHeroes(int heroLv) {
   std::vector<HeroPro> out;
@@ -62,27 +83,7 @@ eng::Ptr<BattleFieldScene> startStageBattle(int chapter, int stage, int heroLv, 
   t->m_PointsData->ClearanceStar = 3;
   t->m_PointsData->SBoss = row ? row->SBoss : 0;
 
-  Data::EPlayHeroList = nlohmann::json::array();
-  nlohmann::json gold = nlohmann::json::object();
-  for (int w = 0; w < 3; ++w) {
-    std::vector<conf::FightEntry> entries;
-    if (row) entries = row->waves[static_cast<size_t>(w)];
-    std::stable_sort(entries.begin(), entries.end(), [](const conf::FightEntry& a, const conf::FightEntry& b) {
-      return rowOf(a.Id) < rowOf(b.Id);
-    });
-    nlohmann::json wave = nlohmann::json::array(), silver = nlohmann::json::object();
-    for (size_t k = 0; k < entries.size(); ++k) {
-      const auto& e = entries[k];
-      wave.push_back({e.Id, e.Lv, e.Star, e.TotalClass});
-      silver[std::to_string(k + 1)] = 10 * (w + 1);
-    }
-    Data::EPlayHeroList.push_back(wave);
-    gold["Gold" + std::to_string(w + 1)] = silver;
-  }
-  Data::GoPointsList = gold;
-  Data::GoPointsList["Type"] = BattleType::Raid;
-  Data::GoPointsList["Things"] = nlohmann::json::array();
-
+  if (row) prepareStageWaves(*row, BattleType::Raid, [](int wave) { return 10 * wave; });
   auto lists = std::make_shared<BattleHeroLists>();
   lists->own = sampleHeroes(heroLv);
   Data::PlayHeroList = nlohmann::json::array();
