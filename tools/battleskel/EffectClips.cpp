@@ -48,8 +48,8 @@ const std::vector<EffectClip>& effectClips() {
   return clips;
 }
 
-ClipFiles buildClip(const EffectClip& clip) {
-  ClipFiles out;
+skelgen::SkeletonFiles buildClip(const EffectClip& clip) {
+  skelgen::SkeletonFiles out;
   out.page = skelgen::Canvas(kSize, kSize);
   const double r = kSize / 2.0;
   out.page.fillCircle(r, r, r - 1, {clip.colour.r, clip.colour.g, clip.colour.b, 90});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Figure.h"
 #include "Raster.h"
 
 namespace battleskel {
@@ -22,11 +23,6 @@ struct EffectClip {
 // Every skeleton clip the battle plays.
 const std::vector<EffectClip>& effectClips();
 
-struct ClipFiles {
-  nlohmann::json skeleton;
-  std::string atlas;
-  skelgen::Canvas page{1, 1};
-};
-ClipFiles buildClip(const EffectClip& clip);
+skelgen::SkeletonFiles buildClip(const EffectClip& clip);
 
 }  // namespace battleskel

@@ -38,13 +38,8 @@ void writeText(const fs::path& path, const std::string& text) {
   fs::rename(part, path);
 }
 
-void writeUnit(const fs::path& res, const battleskel::Unit& u) {
-  skelgen::FigureLook look = battleskel::figureOf(u);
-  skelgen::SkeletonFiles files = skelgen::buildFigure(look);
-  files.skeleton["animations"] = battleskel::animationsOf(u, look.size);
-  files.skeleton["events"] = battleskel::eventsOf(files.skeleton["animations"]);
-  if (battleskel::facesLeft(u)) battleskel::mirror(files.skeleton);
-  fs::path dir = res / "battle" / "act" / std::to_string(u.id);
+// One skeleton folder; the picture is renamed into place so a half-written one is never read.
+void writeFolder(const fs::path& dir, const skelgen::SkeletonFiles& files) {
   fs::create_directories(dir);
   fs::path png = dir / "skeleton.png", pngPart = dir / "skeleton.png.part";
   files.page.writePng(pngPart.string());
@@ -53,15 +48,17 @@ void writeUnit(const fs::path& res, const battleskel::Unit& u) {
   writeText(dir / "skeleton.json", files.skeleton.dump(1) + "\n");
 }
 
+void writeUnit(const fs::path& res, const battleskel::Unit& u) {
+  skelgen::FigureLook look = battleskel::figureOf(u);
+  skelgen::SkeletonFiles files = skelgen::buildFigure(look);
+  files.skeleton["animations"] = battleskel::animationsOf(u, look.size);
+  files.skeleton["events"] = battleskel::eventsOf(files.skeleton["animations"]);
+  if (battleskel::facesLeft(u)) battleskel::mirror(files.skeleton);
+  writeFolder(res / "battle" / "act" / std::to_string(u.id), files);
+}
+
 void writeClip(const fs::path& res, const battleskel::EffectClip& clip) {
-  battleskel::ClipFiles files = battleskel::buildClip(clip);
-  fs::path dir = res / "battle" / "act" / clip.folder;
-  fs::create_directories(dir);
-  fs::path png = dir / "skeleton.png", pngPart = dir / "skeleton.png.part";
-  files.page.writePng(pngPart.string());
-  fs::rename(pngPart, png);
-  writeText(dir / "skeleton.atlas", files.atlas);
-  writeText(dir / "skeleton.json", files.skeleton.dump(1) + "\n");
+  writeFolder(res / "battle" / "act" / clip.folder, battleskel::buildClip(clip));
 }
 
 int firstHType(const json& rows) {
