@@ -89,6 +89,8 @@ void createResultWindowExpAction(const ExpBar& bar);
 void attackFailJump(eng::Node* layout, std::function<void()> closeAction);
 // Press and hold on a drop icon whose tag is an item id: its detail window while held.
 void showEquipDetail(eng::Node* widget, BattleWidgets::Touch phase);
+// A whole-number field of a reply record (also written as text); fallback when absent.
+int64_t wholeOf(const nlohmann::json& record, const char* key, int64_t fallback = 0);
 // A result window's item button: the item's frame and icon (a piece corner for hero and
 // equipment pieces), the count when above 1, the id as tag and the detail on touch.
 void showItemButton(eng::Node* button, int id, int64_t count);

@@ -4,6 +4,7 @@
 
 #include "Layer/Index/PointsLayer.h"
 #include "common/NavigationMgr.h"
+#include "common/DataParser.h"
 #include "common/FuncType.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/AudioMgr.h"
@@ -186,6 +187,10 @@ void showEquipDetail(eng::Node* widget, BattleWidgets::Touch phase) {
   if (eng::Node* shown = soul ? hero : equip) shown->setPosition(0, widget->getPositionY());
 }
 
+int64_t wholeOf(const nlohmann::json& record, const char* key, int64_t fallback) {
+  return DataParser::int64Field(record, key).value_or(fallback);
+}
+
 void showItemButton(eng::Node* button, int id, int64_t count) {
   if (!button) return;
   BattleWidgets::loadTexture(button, CardInfo::getItemIconFrame(id));
@@ -197,7 +202,7 @@ void showItemButton(eng::Node* button, int id, int64_t count) {
       UIHelper::createPieceCorner(id, icon);
   }
   if (eng::Node* label = BattleWidgets::findOptional(button, "Label_drop_down_num1")) {
-    if (auto* t = dynamic_cast<eng::ui::Text*>(label)) t->setString(std::to_string(count));
+    BattleWidgets::setText(label, std::to_string(count));
     label->setVisible(count > 1);
   }
   button->setTag(id);

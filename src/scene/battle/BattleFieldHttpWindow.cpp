@@ -39,14 +39,8 @@ constexpr double kW = 1136, kH = 640;
 constexpr const char* kDarkStar = "res/resource/images/ui/battle/point_guanka_detail_star.png";
 constexpr const char* kLeavePicture = "res/resource/images/ui/battle/battle_pause_out.png";
 
-void setText(eng::Node* widget, const std::string& text) {
-  if (auto* t = dynamic_cast<eng::ui::Text*>(widget)) t->setString(text);
-}
-
-int64_t wholeOf(const json& record, const char* key, int64_t fallback = 0) {
-  if (!record.is_object()) return fallback;
-  return DataParser::toInt64(record.value(key, json())).value_or(fallback);
-}
+using BattleFieldHelper::wholeOf;
+using BattleWidgets::setText;
 
 bool raidKind(int type) { return type == BattleType::Raid || type == BattleType::HeroicRaid; }
 

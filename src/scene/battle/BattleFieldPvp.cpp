@@ -37,11 +37,8 @@ using nlohmann::json;
 constexpr double kW = 1136, kH = 640;
 constexpr int64_t kDefaultHead = 101020;
 
-void setText(eng::Node* widget, const std::string& text) {
-  if (auto* t = dynamic_cast<eng::ui::Text*>(widget)) t->setString(text);
-  else if (auto* a = dynamic_cast<eng::ui::TextAtlas*>(widget)) a->setString(text);
-  else if (auto* b = dynamic_cast<eng::ui::TextBMFont*>(widget)) b->setString(text);
-}
+using BattleFieldHelper::wholeOf;
+using BattleWidgets::setText;
 
 std::string textOf(const json& record, const char* key) {
   auto it = record.is_object() ? record.find(key) : record.end();
@@ -49,11 +46,6 @@ std::string textOf(const json& record, const char* key) {
   if (it->is_string()) return it->get<std::string>();
   if (it->is_number()) return it->dump();
   return "";
-}
-
-int64_t wholeOf(const json& record, const char* key, int64_t fallback = 0) {
-  if (!record.is_object()) return fallback;
-  return DataParser::toInt64(record.value(key, json())).value_or(fallback);
 }
 
 // The avatar of a head id: its head picture at scale 0.8; an id of neither a hero nor a

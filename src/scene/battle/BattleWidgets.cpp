@@ -8,6 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "engine/ui/TextBMFont.h"
 #include "engine/ui/Widget.h"
 
 namespace BattleWidgets {
@@ -29,6 +32,15 @@ eng::Node* find(eng::Node* root, std::string_view name) {
   eng::Node* n = findOptional(root, name);
   if (!n) eng::log::error("layout widget \"" + std::string(name) + "\" is missing");
   return n;
+}
+
+void setText(eng::Node* label, const std::string& text) {
+  if (auto* t = dynamic_cast<eng::ui::Text*>(label))
+    t->setString(text);
+  else if (auto* a = dynamic_cast<eng::ui::TextAtlas*>(label))
+    a->setString(text);
+  else if (auto* b = dynamic_cast<eng::ui::TextBMFont*>(label))
+    b->setString(text);
 }
 
 void setPercent(eng::Node* bar, double percent) {

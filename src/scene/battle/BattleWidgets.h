@@ -26,6 +26,8 @@ eng::Node* findOptional(eng::Node* root, std::string_view name);
 // A bar's fill, 0 to 100; nothing on other widgets.
 void setPercent(eng::Node* bar, double percent);
 double getPercent(eng::Node* bar);
+// A label's text (TTF, char-map or bitmap-font label); nothing for another widget.
+void setText(eng::Node* label, const std::string& text);
 // A picture or button's texture (file path or frame name), keeping its place.
 void loadTexture(eng::Node* widget, const std::string& picture);
 // Touch handling of a button: it claims touches that begin inside it while it is visible and
