@@ -13,6 +13,8 @@ CommandTable gameCommands() {
   addErrorReportCommands(table);
   addTutorialCommands(table);
   addStageBattleCommands(table);
+  addHeroCommands(table);
+  addItemUseCommands(table);
   return table;
 }
 

@@ -13,6 +13,11 @@ void addHubStateCommands(CommandTable& table);     // 71 red-dot flags
 void addErrorReportCommands(CommandTable& table);  // 82 error report
 void addTutorialCommands(CommandTable& table);     // 83 tutorial save
 void addStageBattleCommands(CommandTable& table);  // 9 stage battle start, 10 its end
+void addHeroCommands(CommandTable& table);         // 7 list, 15 skill, 46 points, 22 summon/star, 65 talisman
+void addItemUseCommands(CommandTable& table);      // 19 items used
+
+// 19 with `HId`: exp items used on a hero.
+nlohmann::json useExpItems(CommandContext& ctx);
 
 CommandTable gameCommands();
 

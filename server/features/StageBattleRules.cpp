@@ -9,7 +9,7 @@
 
 #include "conf/Exp.h"
 #include "conf/FightEntry.h"
-#include "conf/HExp.h"
+#include "formula/HeroGrowth.h"
 #include "conf/InstanceJ.h"
 #include "conf/ItemDropWay.h"
 #include "server/random/GameRandom.h"
@@ -148,33 +148,9 @@ std::int64_t levelUpStamina(std::int64_t from, std::int64_t to) {
 }
 
 Level addHeroExp(Level held, std::int64_t gain, std::int64_t cap) {
-  const auto& rows = conf::HExp::rows();
-  if (rows.size() < 2 || gain <= 0) return held;
-  const std::int64_t last = rows.back().HLevel;
-  auto total = [&](std::int64_t k) -> std::int64_t {
-    if (k <= 0) return 0;
-    const conf::HExpRow* row = conf::HExp::row(static_cast<int>(std::min(k, last)));
-    return row ? row->HExp_Total : -1;
-  };
-  std::int64_t L = std::min(held.level, last);
-  std::int64_t sum = held.exp + gain + total(L - 1);
-  std::int64_t next = L;
-  if (sum >= total(L)) {
-    if (sum >= rows[rows.size() - 2].HExp_Total) {
-      next = last;
-    } else {
-      for (std::int64_t m = 2; m < last; ++m)
-        if (total(m - 1) <= sum && sum < total(m)) {
-          next = m;
-          break;
-        }
-    }
-  }
-  next = std::max(L, std::min(next, cap));
-  std::int64_t inLevel = sum - total(next - 1);
-  const conf::HExpRow* row = conf::HExp::row(static_cast<int>(next));
-  if (row && row->HExp > 0 && inLevel > row->HExp) inLevel = row->HExp;
-  return {next, inLevel};
+  if (gain <= 0) return held;
+  formula::HeroLevel after = formula::addBattleExp({held.level, held.exp}, gain, cap).after;
+  return {after.level, after.exp};
 }
 
 }  // namespace gs::stagebattle

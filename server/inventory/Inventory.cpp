@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "server/inventory/HeroStore.h"
 #include "server/store/Database.h"
 
 namespace gs {
@@ -88,18 +89,17 @@ nlohmann::json talismanRecord(const Talisman& t) {
 }
 
 nlohmann::json InventoryStore::heroRecords(std::int64_t uid) {
-  std::map<std::int64_t, nlohmann::json> worn;
+  std::map<std::int64_t, Talisman> worn;
   for (const Talisman& t : talismans(uid))
-    if (t.heroId != 0) worn.emplace(t.heroId, talismanRecord(t));
+    if (t.heroId != 0) worn.emplace(t.heroId, t);
 
-  std::map<std::int64_t, nlohmann::json> equips;
+  std::map<std::int64_t, std::vector<WornEquip>> equips;
   {
     auto q = db_.query(
         "SELECT hero_id, slot, enchant_level, enchant_exp FROM hero_equips WHERE uid = ? "
         "ORDER BY hero_id, slot");
     q.bind(1, uid);
-    while (q.next())
-      equips[q.integer(0)][std::to_string(q.integer(1))] = {{"L", q.integer(2)}, {"E", q.integer(3)}};
+    while (q.next()) equips[q.integer(0)].push_back(WornEquip{q.integer(1), q.integer(2), q.integer(3)});
   }
 
   nlohmann::json list = nlohmann::json::array();
@@ -108,18 +108,17 @@ nlohmann::json InventoryStore::heroRecords(std::int64_t uid) {
       "WHERE uid = ? ORDER BY hero_id");
   q.bind(1, uid);
   while (q.next()) {
-    std::int64_t id = q.integer(0);
-    nlohmann::json h = {{"Id", id},
-                        {"a", q.integer(1)},
-                        {"b", q.integer(2)},
-                        {"c", q.integer(3)},
-                        {"d", q.integer(4)},
-                        {"e", {{"1", q.integer(5)}, {"2", q.integer(6)}, {"3", q.integer(7)}}},
-                        {"f", equips.count(id) ? equips[id] : nlohmann::json::object()},
-                        {"g", q.integer(8)},
-                        {"i", 1}};
-    if (auto it = worn.find(id); it != worn.end()) h["l"] = it->second;
-    list.push_back(std::move(h));
+    Hero h;
+    h.heroId = q.integer(0);
+    h.site = q.integer(1);
+    h.star = q.integer(2);
+    h.exp = q.integer(3);
+    h.level = q.integer(4);
+    h.skills = {q.integer(5), q.integer(6), q.integer(7)};
+    h.heroClass = q.integer(8);
+    h.equips = std::move(equips[h.heroId]);
+    auto it = worn.find(h.heroId);
+    list.push_back(heroRecord(h, it != worn.end() ? &it->second : nullptr));
   }
   return list;
 }

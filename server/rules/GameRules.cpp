@@ -12,6 +12,7 @@
 #include "conf/HLevelMax.h"
 #include "conf/VIP.h"
 #include "conf/power_max.h"
+#include "formula/HeroGrowth.h"
 
 namespace gs::rules {
 
@@ -58,10 +59,7 @@ std::int64_t totalExpBefore(std::int64_t level) {
   return 0;
 }
 
-std::int64_t heroLevelCap(std::int64_t level) {
-  if (const auto* row = conf::HLevelMax::row(narrow(level))) return row->HLevel_max;
-  return level;
-}
+std::int64_t heroLevelCap(std::int64_t level) { return formula::heroLevelCap(level); }
 
 std::int64_t maxSkillPoints() { return Constant::MaxSkillPoint; }
 std::int64_t skillPointSeconds() { return Constant::RestoreSkillTime; }

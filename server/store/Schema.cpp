@@ -135,6 +135,14 @@ CREATE INDEX error_reports_sender ON error_reports(mac, received_at);
 )sql"},
       // Stage battles: progress per stage and the battle started and not yet ended.
       {2, kStageBattleSchema},
+      // Skill-point purchases of an account's current day.
+      {3, R"sql(
+CREATE TABLE skill_point_buys (
+  uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+  day INTEGER NOT NULL,
+  count INTEGER NOT NULL
+);
+)sql"},
   };
   return list;
 }

@@ -10,6 +10,7 @@
 #include "conf/FBExp.h"
 #include "conf/SUpMoney.h"
 #include "conf/VIP.h"
+#include "formula/HeroGrowth.h"
 
 namespace Calculator {
 
@@ -321,8 +322,7 @@ EnchantResult getNewEnchantInfo(int color, int enchantLv, std::int64_t enchantEx
 }
 
 int upSkillLvCost(int skillIdx, int skillLv) {
-  const conf::SUpMoneyRow* row = conf::SUpMoney::row(skillLv);
-  return row ? row->price(skillIdx) : Constant::LvLimitExp;
+  return static_cast<int>(formula::skillUpCost(skillIdx, skillLv));
 }
 
 int getTotalNeedRecharge(int vipLv) {

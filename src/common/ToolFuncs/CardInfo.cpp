@@ -21,6 +21,7 @@
 #include "conf/OpenLevel.h"
 #include "conf/TextFormat.h"
 #include "engine/director/Director.h"
+#include "formula/HeroGrowth.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "lib/Data.h"
 #include "lib/config.h"
@@ -298,8 +299,7 @@ int getTotalClassByQuality(int quality) {
 int getSkillState(int skillIdx, int heroLv, int skillLv, std::optional<int> totalClass) {
   if (getCardQuality(totalClass) < Constant::SkillUnlock.get(skillIdx, Constant::Quality::WHITE))
     return Constant::SkillState::Locked;
-  if (heroLv - skillLv <= Constant::SkillLvLimit.get(skillIdx, 0))
-    return Constant::SkillState::LvLimit;
+  if (formula::skillAtLevelLimit(skillIdx, heroLv, skillLv)) return Constant::SkillState::LvLimit;
   return Constant::SkillState::Normal;
 }
 
@@ -346,9 +346,8 @@ int getHeroBaseStar(int heroId) {
 }
 
 int getNeedSoulNum(std::optional<int> star, bool summon) {
-  const conf::HeroSoulRow* row = conf::HeroSoul::row(star.value_or(1));
-  if (!row) return -1;
-  return summon ? row->Call : row->Up;
+  int s = star.value_or(1);
+  return static_cast<int>(summon ? formula::summonSoulNeed(s) : formula::starUpSoulNeed(s));
 }
 
 int getSummonNeedSoul(int heroId) {
@@ -363,16 +362,9 @@ std::optional<int> getPiecePrice() {
 
 // ---- levels and caps ----
 
-int upLvExp(int heroLv) {
-  const auto* r = conf::HExp::row(heroLv);
-  return r ? r->HExp : -1;
-}
+int upLvExp(int heroLv) { return static_cast<int>(formula::heroExpNeed(heroLv)); }
 
-int getHeroLvLimit() {
-  int lv = PlayerMgr::getInstance().m_lv;
-  const auto* r = conf::HLevelMax::row(lv);
-  return r ? r->HLevel_max : lv;
-}
+int getHeroLvLimit() { return static_cast<int>(formula::heroLevelCap(PlayerMgr::getInstance().m_lv)); }
 
 int getheroExpLimit() { return upLvExp(getHeroLvLimit()); }
 

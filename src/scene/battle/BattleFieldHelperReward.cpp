@@ -10,6 +10,7 @@
 #include "common/ToolFuncs/AudioMgr.h"
 #include "common/common.h"
 #include "conf/HExp.h"
+#include "formula/HeroGrowth.h"
 #include "conf/hero.h"
 #include "common/ToolFuncs/CardInfo.h"
 #include "common/ToolFuncs/UIHelper.h"
@@ -26,11 +27,6 @@
 namespace BattleFieldHelper {
 
 namespace {
-
-int totalThrough(int level) {
-  const auto* r = conf::HExp::row(level);
-  return r ? r->HExp_Total : 0;
-}
 
 int64_t intIn(const nlohmann::json& j, const char* key) {
   auto it = j.find(key);
@@ -50,34 +46,10 @@ int panelOf(int heroId, int lineUpPlace) {
 }  // namespace
 
 HeroExpGain heroExpAfter(int lv, int exp, int gain, int levelCap) {
-  const auto& rows = conf::HExp::rows();
-  HeroExpGain out{lv, exp, 0, false};
-  if (rows.size() < 2 || lv < 1) return out;
-  const int total = exp + gain + (lv > 1 ? totalThrough(lv - 1) : 0);
-  int level = lv;
-  if (total >= totalThrough(lv)) {
-    const conf::HExpRow& secondLast = rows[rows.size() - 2];
-    if (total >= secondLast.HExp_Total) {
-      level = rows.back().HLevel;
-    } else {
-      for (int m = lv + 1; m <= static_cast<int>(rows.size()); ++m)
-        if (totalThrough(m - 1) <= total && total < totalThrough(m)) {
-          level = m;
-          break;
-        }
-    }
-  }
-  if (levelCap > 0) level = std::min(level, levelCap);
-  int inLevel = level > 1 ? total - totalThrough(level - 1) : total;
-  const auto* row = conf::HExp::row(level);
-  if (row && inLevel > row->HExp) {
-    inLevel = row->HExp;
-    out.capped = true;
-  }
-  out.Lv = level;
-  out.Exp = inLevel;
-  out.levelsGained = level - lv;
-  return out;
+  if (lv < 1) return {lv, exp, 0, false};
+  formula::BattleExp r = formula::addBattleExp({lv, exp}, gain, levelCap);
+  const int level = static_cast<int>(r.after.level);
+  return {level, static_cast<int>(r.after.exp), level - lv, r.capped};
 }
 
 void ResultReceiveUpdate(const nlohmann::json& reply, eng::Node* layout) {
