@@ -5,6 +5,7 @@
 #include "conf/BuyPower.h"
 #include "conf/TableFiles.h"
 #include "tests/server/commands/Fixture.h"
+#include "tests/server/support/FixedClock.h"
 #include "tests/server/support/GameClient.h"
 #include "tests/server/support/ServerProcess.h"
 
@@ -30,7 +31,8 @@ class Purchases : public ::testing::Test {
     return d;
   }
 
-  ServerProcess server{ServerConfig{.fixtureJson = fixtureOf({
+  // At noon, so the day's counters never meet a midnight.
+  ServerProcess server{ServerConfig{.clockOffset = offsetToTimeOfDay(12), .fixtureJson = fixtureOf({
       account("vip0", 0, 1000),
       account("vip2", 2, 5000),
       account("vip3", 3, 5000),
@@ -39,7 +41,7 @@ class Purchases : public ::testing::Test {
       account("vip3-spent", 3, 5000, {{"GoldNum", 30}}),
       account("broke", 2, 0),
   })}};
-  GameClient client{server.port()};
+  GameClient client{server.port(), server.clockOffset()};
 };
 
 const std::vector<std::string> kPurchaseKeys = {"Gold", "GoldNum", "PowerCost", "PowerNum", "Power", "YB"};

@@ -2,8 +2,7 @@
 // midnight (TZ=UTC here) and tokens expire after their lifetime unless requests extend them.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
+#include "tests/server/support/FixedClock.h"
 #include "tests/server/support/GameClient.h"
 #include "tests/server/support/ServerProcess.h"
 
@@ -11,14 +10,6 @@ using namespace gstest;
 using nlohmann::json;
 
 namespace {
-std::int64_t realNow() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-// The offset that puts the server's clock at `target`.
-std::int64_t offsetTo(std::int64_t target) { return target - realNow(); }
-
 class ServerClock : public ::testing::Test {
  protected:
   void moveClock(std::int64_t offset, std::vector<std::string> extra = {}) {
@@ -29,7 +20,7 @@ class ServerClock : public ::testing::Test {
     client.retarget(server.port(), offset);
   }
 
-  const std::int64_t midnight = (realNow() / 86400 + 2) * 86400;  // a UTC midnight ahead
+  const std::int64_t midnight = midnightAhead();
   ServerConfig config{.clockOffset = offsetTo(midnight - 60),
                       .fixtureJson = R"({"accounts": [{"Mac": "clock-vip3", "User": {"Vip": 3, "YB": 5000}}]})"};
   ServerProcess server{config};

@@ -2,6 +2,7 @@
 // the server was killed in between; two real actions in the same second both apply.
 #include <gtest/gtest.h>
 
+#include "tests/server/support/FixedClock.h"
 #include "tests/server/support/GameClient.h"
 #include "tests/server/support/ServerProcess.h"
 
@@ -15,17 +16,19 @@ class Resends : public ::testing::Test {
  protected:
   void SetUp() override { client.login(player); }
   json record() { return client.send(player, 5)["User"]; }
-  void restartAfterKill(std::int64_t offset = 0) {
+  // Restarts with the clock moved `ahead` seconds further.
+  void restartAfterKill(std::int64_t ahead = 0) {
     server.kill9();
     ServerConfig again = config;
-    again.clockOffset = offset;
+    again.clockOffset = config.clockOffset + ahead;
     server.restart(again);
-    client.retarget(server.port(), offset);
+    client.retarget(server.port(), again.clockOffset);
   }
 
-  ServerConfig config{.fixtureJson = R"({"accounts": [{"Mac": "resend-rich", "User": {"Vip": 3, "YB": 5000}}]})"};
+  // Ten in the morning, so an hour ahead stays on the same day.
+  ServerConfig config{.clockOffset = offsetToTimeOfDay(10), .fixtureJson = R"({"accounts": [{"Mac": "resend-rich", "User": {"Vip": 3, "YB": 5000}}]})"};
   ServerProcess server{config};
-  GameClient client{server.port()};
+  GameClient client{server.port(), config.clockOffset};
   Device player{kRich};
 };
 }  // namespace

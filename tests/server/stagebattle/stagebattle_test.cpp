@@ -8,6 +8,7 @@
 #include "conf/InstanceJ.h"
 #include "conf/TableFiles.h"
 #include "tests/server/support/DbPeek.h"
+#include "tests/server/support/FixedClock.h"
 #include "tests/server/support/GameClient.h"
 #include "tests/server/support/ServerProcess.h"
 
@@ -87,8 +88,10 @@ class StageBattle : public ::testing::Test {
     return peekCount(server.dbPath(), "SELECT COUNT(*) FROM pending_battles WHERE uid = ?", {std::to_string(*d.uid)});
   }
 
-  ServerProcess server{ServerConfig{.fixtureJson = fixture(), .extraArgs = {"--seed", "7"}}};
-  GameClient client{server.port()};
+  // At noon, so the daily limits never meet a midnight.
+  ServerProcess server{ServerConfig{.clockOffset = offsetToTimeOfDay(12), .fixtureJson = fixture(),
+                                    .extraArgs = {"--seed", "7"}}};
+  GameClient client{server.port(), server.clockOffset()};
 };
 
 void expectRefused(const json& r, const std::string& text) {
