@@ -16,6 +16,7 @@
 #include "lib/LoginSmoke.h"
 #include "scene/battle/BattleFieldDebug.h"
 #include "lib/gameMain.h"
+#include "scene/ScreenOpeners.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int smoke(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  registerScreenOpeners();
   Options opt;
   if (!parse(argc, argv, opt)) return 2;
   if (opt.smoke) return smoke(opt);

@@ -5,12 +5,11 @@
 #include <memory>
 
 #include "common/DelayCall.h"
+#include "common/Openers.h"
 #include "common/PlayerMgr.h"
 #include "conf/Constant.h"
 #include "engine/director/Director.h"
-#include "Layer/WaitingLayer.h"
 #include "lib/Data.h"
-#include "scene/IndexScene.h"
 
 namespace {
 std::unique_ptr<GameMgr>& instance() {
@@ -48,7 +47,8 @@ void GameMgr::showWaitingLayer(bool on) {
   if (!scene) return;
   if (on && !m_waitingLayer) {
     cancelAutoHide();
-    m_waitingLayer = WaitingLayer::create();
+    m_waitingLayer = Openers::call(Openers::WaitingLayer);
+    if (!m_waitingLayer) return;
     scene->addChild(m_waitingLayer, kWaitingZ);
     eng::Action* hide = DelayCall::after(scene, kAutoHideSeconds, [] {
       auto& mgr = GameMgr::getInstance();
@@ -59,7 +59,7 @@ void GameMgr::showWaitingLayer(bool on) {
     m_autoHide = hide;
     m_autoHideNode = hide ? scene : nullptr;
   } else if (!on && m_waitingLayer) {
-    eng::Ptr<WaitingLayer> layer = m_waitingLayer;
+    eng::Ptr<eng::Node> layer = m_waitingLayer;
     m_waitingLayer = nullptr;
     layer->removeFromParent();
   }
@@ -67,7 +67,7 @@ void GameMgr::showWaitingLayer(bool on) {
 
 void GameMgr::setPower(int value) {
   Data::userList["Power"] = std::max(value, 0);
-  if (m_mainScene) IndexScene::updatePower();
+  if (m_mainScene) Openers::call(Openers::HubUpdatePower);
 }
 
 void GameMgr::setPlayerInfo(const nlohmann::json& record) {
@@ -77,7 +77,7 @@ void GameMgr::setPlayerInfo(const nlohmann::json& record) {
 }
 
 void GameMgr::showPlayerInfo(bool visible) {
-  if (m_mainScene) IndexScene::setTopVisible(visible);
+  if (m_mainScene) Openers::call(Openers::HubSetTopVisible, visible);
 }
 
 void GameMgr::dispatchCustomEvent(const std::string& name) {

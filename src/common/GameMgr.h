@@ -11,9 +11,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/node/Node.h"
 
-class IndexScene;
-class WaitingLayer;
-
 class GameMgr {
  public:
   static constexpr int kWaitingZ = 100000;
@@ -29,8 +26,9 @@ class GameMgr {
   void dispatchCustomEvent(const std::string& name);
   void dispatchEvent(const eng::CustomEvent& event);
 
-  eng::Ptr<WaitingLayer> m_waitingLayer;
-  eng::Ptr<IndexScene> m_mainScene;
+  eng::Ptr<eng::Node> m_waitingLayer;
+  // The live hub (an IndexScene), set by the hub when built.
+  eng::Ptr<eng::Ref> m_mainScene;
   eng::Ptr<eng::Node> m_dispatcherNode;
 
   GameMgr();

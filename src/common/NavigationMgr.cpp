@@ -6,25 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "Layer/Activity/ActivityMgr.h"
-#include "Layer/DrawCard/DrawCardLayer.h"
-#include "Layer/Hero/HeroInfoLayer.h"
-#include "Layer/Hero/HeroListLayer.h"
-#include "Layer/Index/BattleLayer.h"
-#include "Layer/Index/FourBeastLayer.h"
-#include "Layer/Index/MailBoxLayer.h"
-#include "Layer/Index/PvpLayer.h"
-#include "Layer/Index/WonderfulLayer.h"
-#include "Layer/NoticeLayer.h"
-#include "Layer/Refine/RefineMgr.h"
-#include "Layer/Shop/ShopLayer.h"
-#include "Layer/SignIn/SignInLayer.h"
-#include "Layer/Talisman/TalismanMgr.h"
-#include "Layer/VIP/VIPShopLayer.h"
-#include "Layer/task/taskView.h"
 #include "common/DataParser.h"
 #include "common/FuncType.h"
 #include "common/GameMgr.h"
+#include "common/Openers.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/UIHelper.h"
 #include "conf/OpenLevel.h"
@@ -32,7 +17,6 @@
 #include "lib/Data.h"
 #include "lib/config.h"
 #include "lib/print.h"
-#include "scene/index/IndexHelper.h"
 #include "socket/Command.h"
 #include "socket/socketInit.h"
 
@@ -49,6 +33,10 @@ constexpr int kTreasureGate = 5;
 constexpr int kArenaGate = 6;
 constexpr int kEnchantGate = 7;
 constexpr int kFourBeastGate = 8;
+
+// Workshop kinds (RefineType of the workshop manager).
+constexpr int kRefineEquip = 1;
+constexpr int kRefineTalisman = 2;
 
 constexpr const char* kLevelTooLow = "等级不够";
 constexpr int kTreasureFamily = 2;
@@ -70,11 +58,12 @@ eng::Scene* runningScene() {
 }
 
 void addToRunningScene(const eng::Ptr<eng::Node>& screen, int z) {
+  if (!screen) return;
   if (eng::Scene* scene = runningScene()) scene->addChild(screen, z);
 }
 
 void addToCurrentScene(const eng::Ptr<eng::Node>& screen, int z) {
-  if (Data::mScene) Data::mScene->addChild(screen, z);
+  if (screen && Data::mScene) Data::mScene->addChild(screen, z);
 }
 
 // False, with the row's toast, while the player is below the row's level.
@@ -98,7 +87,7 @@ void sendWaiting(int command, json p, socketInit::Callback onReply) {
   });
 }
 
-void openHeroList() { addToRunningScene(HeroListLayer::create(), NavigationMgr::kScreenZ); }
+void openHeroList() { addToRunningScene(Openers::call(Openers::HeroList), NavigationMgr::kScreenZ); }
 
 void openHeroInfo(const Args& args) {
   std::vector<int> ids = PlayerMgr::getInstance().getOwnHeroIdList();
@@ -109,7 +98,7 @@ void openHeroInfo(const Args& args) {
     auto it = std::find(ids.begin(), ids.end(), *hero);
     if (it != ids.end()) index = static_cast<size_t>(it - ids.begin());
   }
-  addToCurrentScene(HeroInfoLayer::create(index, std::move(ids), flag(args, 1)), NavigationMgr::kHeroInfoZ);
+  addToCurrentScene(Openers::call(Openers::HeroInfo, index, std::move(ids), flag(args, 1)), NavigationMgr::kHeroInfoZ);
 }
 
 void openArena(const json& reply) {
@@ -120,7 +109,7 @@ void openArena(const json& reply) {
   json pvp = reply;
   if (!pvp["Team"].is_array()) pvp["Team"] = json::array();
   Data::PvpList = std::move(pvp);
-  PvpLayer::new_();
+  Openers::call(Openers::Pvp);
 }
 
 bool firstStageLocked(const Data::ChapterRecord& chapter) {
@@ -139,7 +128,7 @@ void openTreasureChapter(int chapter) {
     UIHelper::showAlertBar(kLevelTooLow);
     return;
   }
-  WonderfulLayer::new_(chapter);
+  Openers::call(Openers::Wonderful, chapter);
 }
 
 void openTreasure() {
@@ -220,7 +209,7 @@ void NavigationMgr::jump(int funcType, const Args& args) {
 }
 
 void NavigationMgr::openExchangeGold(std::function<void()> onDone) {
-  IndexHelper::exchange_gold(Data::mScene.get(), std::move(onDone));
+  Openers::call(Openers::ExchangeGold, Data::mScene.get(), std::move(onDone));
 }
 
 NavigationMgr::NavigationMgr() {
@@ -239,37 +228,37 @@ NavigationMgr::NavigationMgr() {
   };
   m_handlers[FuncType::DrawCard] = [](const Args&) {
     sendWaiting(Command::DrawCardShops, json::object(), [](const json& reply) {
-      addToRunningScene(DrawCardLayer::create(DataParser::parseCardShop(reply)), kScreenZ);
+      addToRunningScene(Openers::call(Openers::DrawCard, DataParser::parseCardShop(reply)), kScreenZ);
     });
   };
-  m_handlers[FuncType::Raid] = [](const Args& args) { BattleLayer::new_(1, arg(args, 0), arg(args, 1)); };
-  m_handlers[FuncType::HeroicRaid] = [](const Args& args) { BattleLayer::new_(3, arg(args, 0), arg(args, 1)); };
+  m_handlers[FuncType::Raid] = [](const Args& args) { Openers::call(Openers::Battle, 1, arg(args, 0), arg(args, 1)); };
+  m_handlers[FuncType::HeroicRaid] = [](const Args& args) { Openers::call(Openers::Battle, 3, arg(args, 0), arg(args, 1)); };
   m_handlers[FuncType::Enchant] = [](const Args&) {
-    if (gateOpen(kEnchantGate)) addToRunningScene(RefineMgr::createRefineLayer(RefineMgr::RefineType::Equip), kScreenZ);
+    if (gateOpen(kEnchantGate)) addToRunningScene(Openers::call(Openers::Refine, kRefineEquip, std::nullopt), kScreenZ);
   };
   m_handlers[FuncType::MailBox] = [](const Args&) {
     send(Command::MailList, json::object(), [](const json& reply) {
       Data::mailboxList = reply;
-      MailBoxLayer::new_();
+      Openers::call(Openers::MailBox);
     });
   };
-  m_handlers[FuncType::Charge] = [](const Args&) { addToRunningScene(VIPShopLayer::create(), kScreenZ); };
+  m_handlers[FuncType::Charge] = [](const Args&) { addToRunningScene(Openers::call(Openers::VIPShop), kScreenZ); };
   m_handlers[FuncType::SignIn] = [](const Args&) {
     sendWaiting(Command::SignInInfo, json::object(), [](const json& reply) {
-      addToRunningScene(SignInLayer::create(DataParser::parseSignIn(reply)), kScreenZ);
+      addToRunningScene(Openers::call(Openers::SignIn, DataParser::parseSignIn(reply)), kScreenZ);
     });
   };
   m_handlers[FuncType::FourBeast] = [](const Args& args) {
     if (!gateOpen(kFourBeastGate)) return;
     bool onTop = flag(args, 0);
     send(Command::FourBeastInfo, json::object(),
-         [onTop](const json& reply) { FourBeastLayer::new_(fourBeastRecord(reply), onTop); });
+         [onTop](const json& reply) { Openers::call(Openers::FourBeast, fourBeastRecord(reply), onTop); });
   };
   m_handlers[FuncType::RefineTalisman] = [](const Args& args) {
-    addToRunningScene(RefineMgr::createRefineLayer(RefineMgr::RefineType::Talisman, DataParser::toText(arg(args, 0))), 0);
+    addToRunningScene(Openers::call(Openers::Refine, kRefineTalisman, DataParser::toText(arg(args, 0))), 0);
   };
   m_handlers[FuncType::RobTalismanPiece] = [](const Args& args) {
-    TalismanMgr::openRobLayer(nullptr, DataParser::toInt(arg(args, 0)));
+    Openers::call(Openers::RobTalisman, nullptr, DataParser::toInt(arg(args, 0)));
   };
   m_handlers[FuncType::Treasure] = [](const Args&) {
     if (gateOpen(kTreasureGate)) openTreasure();
@@ -277,17 +266,17 @@ NavigationMgr::NavigationMgr() {
   m_handlers[FuncType::Shop] = [](const Args&) {
     if (!gateOpen(kShopGate)) return;
     sendWaiting(Command::ShopInfo, json::object(), [](const json& reply) {
-      addToCurrentScene(ShopLayer::create(DataParser::parseShopInfo(reply)), kScreenZ);
+      addToCurrentScene(Openers::call(Openers::Shop, DataParser::parseShopInfo(reply)), kScreenZ);
     });
   };
   m_handlers[FuncType::Activity] = [](const Args&) {
     send(Command::ActivityList, json::object(),
-         [](const json& reply) { ActivityMgr::getInstance().openActivityLayer(reply); });
+         [](const json& reply) { Openers::call(Openers::Activity, reply); });
   };
   auto tasks = [](int type) {
     return [type](const Args&) {
       send(Command::TaskList, {{"Type", type}}, [](const json& reply) {
-        addToCurrentScene(TaskView::create(DataParser::parseTask(reply)), kScreenZ);
+        addToCurrentScene(Openers::call(Openers::Task, DataParser::parseTask(reply)), kScreenZ);
       });
     };
   };
@@ -300,7 +289,7 @@ NavigationMgr::NavigationMgr() {
     send(Command::NoticeText, json::object(), [](const json& reply) {
       const json& text = reply.is_object() ? reply.value("c", json()) : json();
       if (text.is_string() && !text.get<std::string>().empty())
-        addToRunningScene(NoticeLayer::create(text.get<std::string>()), 0);
+        addToRunningScene(Openers::call(Openers::Notice, text.get<std::string>()), 0);
     });
   };
   m_handlers[FuncType::HeroInfo] = openHeroInfo;

@@ -7,6 +7,7 @@
 
 #include "common/CardFactory.h"
 #include "common/GameMgr.h"
+#include "common/Openers.h"
 #include "common/PlayerMgr.h"
 #include "common/common.h"
 #include "engine/base/Log.h"
@@ -14,8 +15,6 @@
 #include "engine/platform/AtomicWrite.h"
 #include "lib/Data.h"
 #include "lib/print.h"
-#include "scene/LoginScene.h"
-#include "scene/StartScene.h"
 #include "socket/socketInit.h"
 
 namespace PlatformBridge {
@@ -84,7 +83,7 @@ std::optional<nlohmann::json> setReceiveData(const std::string& text) {
 void onBridgeLoginSuccess(const char* record) {
   if (PlatformBridge::available() && record) {
     if (auto r = PlatformBridge::setReceiveData(record)) Data::setSdkList(*r);
-    if (Data::status == Data::kStatusLogin) LoginScene::createSprite();
+    if (Data::status == Data::kStatusLogin) Openers::call(Openers::LoginSceneSprite);
   }
   if (Data::status == Data::kStatusStart) Data::sendLoginHttp();
 }
@@ -98,5 +97,5 @@ void onBridgeChangeLogin() {
   Data::destroyInstance();
   // Requests queued for the old account must not go out under the next one.
   socketInit::getInstance().dropPending();
-  StartScene::new_();
+  Openers::call(Openers::StartScene);
 }

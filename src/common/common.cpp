@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "common/Openers.h"
 #include "common/PlayerMgr.h"
 #include "conf/Constant.h"
 #include "engine/base/Clock.h"
@@ -16,7 +17,6 @@
 #include "lib/LoadAsync.h"
 #include "lib/config.h"
 #include "lib/print.h"
-#include "scene/IndexScene.h"
 #include "socket/Command.h"
 #include "socket/socketInit.h"
 
@@ -138,6 +138,6 @@ void onHomeKeyEvent(int code) {
     auto& player = PlayerMgr::getInstance();
     player.m_skillPoint = Data::userInt("SkillPoint");
     player.m_skillRestoreTime = Data::userInt("SkillTime");
-    IndexScene::updateInfo();
+    Openers::call(Openers::HubUpdateInfo);
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/GameMgr.h"
+#include "common/Openers.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/AudioMgr.h"
 #include "common/ToolFuncs/CardInfo.h"
@@ -17,11 +18,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "Layer/Index/TeamUpLayer.h"
 #include "common/DelayCall.h"
-#include "scene/IndexScene.h"
-#include "scene/LoadingScene.h"
-#include "scene/LoginScene.h"
 #include "socket/Command.h"
 #include "socket/socketInit.h"
 
@@ -218,7 +215,7 @@ void setUserList(const json& record) {
     AudioMgr::playEffect("team_up");
     userList["Power"] = levelUpBonus(l0, level) + userInt("Power");
     int oldLevel = static_cast<int>(l0), oldPower = static_cast<int>(p0);
-    DelayCall::after(mScene.get(), 0.01, [oldLevel, oldPower] { TeamUpLayer::new_(oldLevel, oldPower); });
+    DelayCall::after(mScene.get(), 0.01, [oldLevel, oldPower] { Openers::call(Openers::TeamUp, oldLevel, oldPower); });
   }
   PlayerMgr::getInstance().setPlayerInfo(userList);
   PlayerMgr::getInstance().setSkillPointInfo(record);
@@ -230,19 +227,19 @@ void setMoneyDetailById(json& item) {
   if (!item.contains("Num") && item.contains("c")) item["Num"] = item["c"];
   int64_t id = asInt(item.value("Id", json()), 0);
   int64_t num = asInt(item.value("Num", json()), 0);
-  auto addTo = [&](const char* key, void (*redraw)()) {
+  auto addTo = [&](const char* key, Openers::Key<void()> redraw) {
     setUserList({{key, userInt(key) + num}});
-    if (hubExists()) redraw();
+    if (hubExists()) Openers::call(redraw);
   };
   switch (id) {
     case 299994:
       if (!PvpShopList.is_object()) PvpShopList = json::object();
       PvpShopList["DFB"] = asInt(PvpShopList.value("DFB", json()), 0) + num;
       break;
-    case 299995: addTo("Power", &IndexScene::updatePower); break;
-    case 299996: addTo("Exp", &IndexScene::updateExp); break;
-    case 299997: addTo("Gold", &IndexScene::updateSilver); break;
-    case 299998: addTo("YB", &IndexScene::updateGold); break;
+    case 299995: addTo("Power", Openers::HubUpdatePower); break;
+    case 299996: addTo("Exp", Openers::HubUpdateExp); break;
+    case 299997: addTo("Gold", Openers::HubUpdateSilver); break;
+    case 299998: addTo("YB", Openers::HubUpdateGold); break;
     default: break;
   }
 }
@@ -404,7 +401,7 @@ void sendLoginHttp() {
   if (sdkList.contains("token")) p["toc"] = sdkList["token"];
   socketInit::new_({{"c", Command::AccountLogin}, {"p", p}}, [](const json& reply) {
     setLoadLogin(reply);
-    LoginScene::new_();
+    Openers::call(Openers::LoginScene);
   });
 }
 
@@ -423,7 +420,7 @@ void sendGameHttp(int mode) {
       return;
     }
     json whole = reply;
-    DelayCall::after(mScene.get(), 0.01, [whole] { LoadingScene::new_(whole); });
+    DelayCall::after(mScene.get(), 0.01, [whole] { Openers::call(Openers::LoadingScene, whole); });
   });
 }
 
@@ -431,7 +428,7 @@ void UpdateVipDown() {
   if (!userHas("VipT") || userInt("VipT") <= 0) return;
   int64_t left = userInt("VipT") - 1;
   userList["VipT"] = left;
-  if (left <= 0 && hubExists()) IndexScene::setVipDown();
+  if (left <= 0 && hubExists()) Openers::call(Openers::HubSetVipDown);
 }
 
 void UpdateCountDown() {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/app/HeadlessRunner.h"
+#include "engine/director/Director.h"
 #include "engine/ui/Widget.h"
 #include "lib/Data.h"
 #include "lib/GuideHelper.h"
 #include "lib/config.h"
-#include "scene/LoginScene.h"
 #include "socket/socketInit.h"
 
 namespace {
@@ -40,7 +40,8 @@ int runLoginSmoke(eng::HeadlessRunner& runner) {
   if (!reach(Data::kStatusLogin))
     return stop("no login screen: the game server at " + config::HTTP_URL + " did not let us in");
   runner.step(2);  // the login scene replaces the start scene at the next frame
-  auto* visitor = LoginScene::widget() ? LoginScene::widget()->findOptional("Button_visitorLogin") : nullptr;
+  eng::Scene* login = d.getRunningScene();
+  auto* visitor = login ? dynamic_cast<eng::ui::Widget*>(login->findDescendant("Button_visitorLogin")) : nullptr;
   if (!visitor || !visitor->isVisibleInTree()) return stop("the login screen offers no visitor login");
   eng::Rect box = visitor->getWorldBoundingBox();
   eng::Vec2 centre{box.midX(), box.midY()};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Openers.h"
 #include "common/PlatformBridge.h"
 #include "common/common.h"
 #include "conf/Constant.h"
@@ -15,7 +16,6 @@
 #include "lib/Data.h"
 #include "lib/FileHelper.h"
 #include "lib/config.h"
-#include "scene/StartScene.h"
 #include "socket/HttpTransport.h"
 #include "socket/socketInit.h"
 #include "Utils/ResourceHelper.h"
@@ -63,7 +63,7 @@ void gameMain(eng::Director& director, bool openStartScene) {
     std::string version = store.getStringForKey(std::string(Constant::UserDefault::GameVerStr));
     Data::Version = version.empty() ? config::SET_VERSION : version;
   });
-  if (openStartScene) step("StartScene", [] { StartScene::new_(); });
+  if (openStartScene) step("StartScene", [] { Openers::call(Openers::StartScene); });
 }
 
 void gameShutdown() { socketInit::destroyInstance(); }

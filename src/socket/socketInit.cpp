@@ -3,6 +3,7 @@
 
 #include "common/DelayCall.h"
 #include "common/GameMgr.h"
+#include "common/Openers.h"
 #include "common/PlatformBridge.h"
 #include "common/ToolFuncs/UIHelper.h"
 #include "common/common.h"
@@ -11,7 +12,6 @@
 #include "engine/director/Director.h"
 #include "lib/Data.h"
 #include "lib/config.h"
-#include "scene/index/IndexHelper.h"
 #include "socket/ReplyCode.h"
 #include "socket/RetryLayer.h"
 
@@ -217,8 +217,8 @@ bool socketInit::takeReply(const std::string& body) {
     }
     std::string d = receive.contains("d") ? textOf(receive["d"]) : std::string();
     guarded("purchase window", [&] {
-      if (d == "银币不足") IndexHelper::exchange_gold(Data::mScene.get(), nullptr);
-      if (d == "体力不足") IndexHelper::exchange_power(Data::mScene.get());
+      if (d == "银币不足") Openers::call(Openers::ExchangeGold, Data::mScene.get(), nullptr);
+      if (d == "体力不足") Openers::call(Openers::ExchangePower, Data::mScene.get());
     });
     toast(d);
     return true;

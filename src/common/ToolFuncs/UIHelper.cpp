@@ -7,12 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Layer/AcquireHeroLayer.h"
-#include "Layer/Alert/AlertBar.h"
-#include "Layer/Alert/ConfirmAlert.h"
-#include "Layer/Alert/RewardAlert.h"
-#include "Layer/Alert/RewardBriefAlert.h"
 #include "Utils/ShaderEffects.h"
+#include "common/Openers.h"
 #include "common/CardFactory.h"
 #include "common/DataParser.h"
 #include "common/PlayerMgr.h"
@@ -143,7 +139,8 @@ void showAlertBar(std::string_view text) {
   if (text.empty()) return;
   eng::Scene* scene = runningScene();
   if (!scene) return;
-  auto bar = AlertBar::create(std::string(text));
+  auto bar = Openers::call(Openers::AlertBar, std::string(text));
+  if (!bar) return;
   bar->setPosition(pWinSize.width / 2, pWinSize.height / 2);
   scene->addChild(bar, kAlertBarZ);
 }
@@ -151,22 +148,24 @@ void showAlertBar(std::string_view text) {
 void showConfirmAlert(Message message, std::function<void()> onConfirm) {
   eng::Scene* scene = runningScene();
   if (!scene) return;
-  scene->addChild(ConfirmAlert::create(std::move(message), std::move(onConfirm)), kConfirmAlertZ);
+  if (auto dialog = Openers::call(Openers::ConfirmAlert, std::move(message), std::move(onConfirm)))
+    scene->addChild(dialog, kConfirmAlertZ);
 }
 
-eng::Ptr<RewardAlert> createRewardAlert(const nlohmann::json& rewards, std::optional<std::string> title,
-                                        eng::Ptr<eng::Node> extra) {
-  return RewardAlert::create(rewards, std::move(title), std::move(extra));
+eng::Ptr<eng::Node> createRewardAlert(const nlohmann::json& rewards, std::optional<std::string> title,
+                                      eng::Ptr<eng::Node> extra) {
+  return Openers::call(Openers::RewardAlert, rewards, std::move(title), std::move(extra));
 }
 
-eng::Ptr<RewardBriefAlert> createRewardBrief(int itemId) { return RewardBriefAlert::create(itemId); }
+eng::Ptr<eng::Node> createRewardBrief(int itemId) { return Openers::call(Openers::RewardBriefAlert, itemId); }
 
 void playAcquireHeroAnim(int heroId, std::function<void()> onClose, std::optional<int> star,
                          std::optional<int> soulNum) {
   if (!star)
     if (const HeroData* hero = PlayerMgr::getInstance().getHeroData(heroId)) star = hero->Star;
   if (!Data::mScene) return;
-  Data::mScene->addChild(AcquireHeroLayer::create(heroId, std::move(onClose), star, soulNum), kAcquireHeroZ);
+  if (auto reveal = Openers::call(Openers::AcquireHero, heroId, std::move(onClose), star, soulNum))
+    Data::mScene->addChild(reveal, kAcquireHeroZ);
 }
 
 void playAlertEnterAct(eng::Node* node, const eng::Ptr<eng::FiniteTimeAction>& then) {

@@ -32,9 +32,6 @@ class Text;
 }  // namespace ui
 }  // namespace eng
 
-class RewardAlert;
-class RewardBriefAlert;
-
 namespace UIHelper {
 
 inline constexpr int kAlertBarZ = 1000;
@@ -79,12 +76,13 @@ using Message = std::variant<std::string, eng::Ptr<eng::Node>>;
 void showAlertBar(std::string_view text);
 // The confirm dialog on the running scene at z 100; without onConfirm a notice that fades.
 void showConfirmAlert(Message message, std::function<void()> onConfirm = nullptr);
-// A reward list (a reply's rewards or entries with Id and Num) for the caller to add.
-eng::Ptr<RewardAlert> createRewardAlert(const nlohmann::json& rewards,
-                                        std::optional<std::string> title = std::nullopt,
-                                        eng::Ptr<eng::Node> extra = nullptr);
-// An item's brief for the caller to add.
-eng::Ptr<RewardBriefAlert> createRewardBrief(int itemId);
+// A reward list (a reply's rewards or entries with Id and Num), a RewardAlert, for the caller
+// to add.
+eng::Ptr<eng::Node> createRewardAlert(const nlohmann::json& rewards,
+                                      std::optional<std::string> title = std::nullopt,
+                                      eng::Ptr<eng::Node> extra = nullptr);
+// An item's brief, a RewardBriefAlert, for the caller to add.
+eng::Ptr<eng::Node> createRewardBrief(int itemId);
 // The hero reveal on Data::mScene at z 5; a missing star is the owned hero's.
 void playAcquireHeroAnim(int heroId, std::function<void()> onClose = nullptr,
                          std::optional<int> star = std::nullopt,

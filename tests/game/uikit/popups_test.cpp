@@ -212,7 +212,7 @@ class RewardList : public Popups {
                     eng::Ptr<eng::Node> extra = nullptr) {
     auto alert = UIHelper::createRewardAlert(list, std::move(title), std::move(extra));
     scene()->addChild(alert, 100);
-    return alert.get();
+    return dynamic_cast<RewardAlert*>(alert.get());
   }
   static eng::ui::Widget* rewardBg(RewardAlert* a) { return widget(a->m_widget.get(), "Reward_Bg"); }
   static eng::ui::ListView* list(RewardAlert* a) {
@@ -342,8 +342,10 @@ TEST_F(RewardList, ConfirmAndCloseEachLeaveOnce) {
 
 TEST_F(Popups, ItemBriefShowsNameDescriptionAndOwnedCountAndClosesOnATouchAnywhere) {
   PlayerMgr::getInstance().setPackage(json::array({{{"Id", 200301}, {"c", 7}}}));
-  auto brief = UIHelper::createRewardBrief(200301);
-  scene()->addChild(brief, 100);
+  eng::Ptr<eng::Node> opened = UIHelper::createRewardBrief(200301);
+  scene()->addChild(opened, 100);
+  auto* brief = dynamic_cast<RewardBriefAlert*>(opened.get());
+  ASSERT_NE(brief, nullptr);
   auto* root = brief->m_widget.get();
   EXPECT_EQ(widget<eng::ui::Text>(root, "Item_Name_Label")->getString(), "神秘刷新令");
   EXPECT_FALSE(widget<eng::ui::Text>(root, "Item_Desc_Label")->getString().empty());
@@ -356,7 +358,9 @@ TEST_F(Popups, ItemBriefShowsNameDescriptionAndOwnedCountAndClosesOnATouchAnywhe
   EXPECT_EQ(brief->getParent(), nullptr);
 
   PlayerMgr::getInstance().m_silver = 12345;
-  auto silver = UIHelper::createRewardBrief(299997);
+  eng::Ptr<eng::Node> silverBrief = UIHelper::createRewardBrief(299997);
+  auto* silver = dynamic_cast<RewardBriefAlert*>(silverBrief.get());
+  ASSERT_NE(silver, nullptr);
   EXPECT_EQ(widget<eng::ui::Text>(silver->m_widget.get(), "Own_Num_Label")->getString(), "12345");
 }
 
