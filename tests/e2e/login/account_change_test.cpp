@@ -7,7 +7,7 @@
 #include "common/PlayerMgr.h"
 #include "lib/Data.h"
 #include "lib/GuideHelper.h"
-#include "tests/e2e/login/ClientRun.h"
+#include "tests/e2e/support/ClientRun.h"
 #include "tests/server/support/ServerProcess.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "scene/LoadingScene.h"
 #include "scene/ServerScene.h"
 #include "engine/ui/Text.h"
-#include "tests/e2e/login/ClientRun.h"
+#include "tests/e2e/support/ClientRun.h"
 #include "tests/server/support/ServerProcess.h"
 
 namespace {

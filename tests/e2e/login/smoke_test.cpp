@@ -4,7 +4,7 @@
 
 #include "lib/Data.h"
 #include "lib/LoginSmoke.h"
-#include "tests/e2e/login/ClientRun.h"
+#include "tests/e2e/support/ClientRun.h"
 #include "tests/game/support/RuntimeWorld.h"
 #include "tests/server/support/ServerProcess.h"
 

@@ -22,7 +22,7 @@
 #include "scene/battle/BattleFieldHttp.h"
 #include "scene/battle/BattleWidgets.h"
 #include "socket/socketInit.h"
-#include "tests/e2e/login/ClientRun.h"
+#include "tests/e2e/support/ClientRun.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/ServerProcess.h"
 

@@ -1,5 +1,5 @@
 // The client run of the end-to-end tests.
-#include "tests/e2e/login/ClientRun.h"
+#include "tests/e2e/support/ClientRun.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,0 +1,73 @@
+// The test bot's finders, taps and waits over a client run.
+#include "tests/e2e/support/TestBot.h"
+
+#include <algorithm>
+
+#include "engine/director/Director.h"
+
+namespace e2e {
+
+namespace {
+
+// Children in drawing order: by z, then arrival (the order a visit draws them).
+std::vector<eng::Node*> drawOrder(eng::Node* node) {
+  std::vector<eng::Node*> kids;
+  for (const auto& child : node->getChildren()) kids.push_back(child.get());
+  std::stable_sort(kids.begin(), kids.end(),
+                   [](eng::Node* a, eng::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+  return kids;
+}
+
+void collect(eng::Node* node, std::string_view name, std::vector<eng::ui::Widget*>& out) {
+  if (!node->isVisible()) return;
+  if (node->getName() == name)
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(node)) out.push_back(widget);
+  for (eng::Node* child : drawOrder(node)) collect(child, name, out);
+}
+
+}  // namespace
+
+std::vector<eng::ui::Widget*> visibleWidgets(eng::Node* root, std::string_view name) {
+  std::vector<eng::ui::Widget*> out;
+  if (root) collect(root, name, out);
+  return out;
+}
+
+eng::ui::Widget* TestBot::find(std::string_view name) const {
+  auto found = visibleWidgets(run_.director().getRunningScene(), name);
+  return found.empty() ? nullptr : found.back();
+}
+
+eng::ui::Widget* TestBot::waitFor(std::string_view name, double seconds) {
+  eng::ui::Widget* widget = nullptr;
+  waitUntil([&] { return (widget = find(name)) != nullptr; }, seconds);
+  return widget;
+}
+
+bool TestBot::tap(std::string_view name, double seconds) {
+  eng::ui::Widget* widget = waitFor(name, seconds);
+  if (!widget) return false;
+  eng::Rect box = widget->getWorldBoundingBox();
+  tapAt({box.midX(), box.midY()});
+  return true;
+}
+
+void TestBot::tapAt(const eng::Vec2& at) {
+  run_.director().queueTouch(eng::TouchPhase::Began, 1, at);
+  run_.director().queueTouch(eng::TouchPhase::Ended, 1, at);
+  run_.runner().step();
+}
+
+bool TestBot::waitUntil(const std::function<bool()>& pred, double seconds) { return run_.until(pred, seconds); }
+
+void TestBot::wait(double seconds) { run_.runner().runFor(seconds); }
+
+bool TestBot::screenshot(const std::string& screen) {
+  if (std::find(saved_.begin(), saved_.end(), screen) != saved_.end()) return true;
+  run_.runner().step();  // the frame drawn with what the last step changed
+  if (!run_.screenshot(screen)) return false;
+  saved_.push_back(screen);
+  return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,54 @@
+// The end-to-end test bot: plays the real client as a player would. It finds widgets that are
+// visible on the running scene by name, taps them through the director's input queue, waits
+// for what the game shows with a time limit, and saves a PNG of each screen it reaches.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Widget.h"
+#include "tests/e2e/support/ClientRun.h"
+
+namespace e2e {
+
+class TestBot {
+ public:
+  static constexpr double kDefaultWait = 15;
+
+  explicit TestBot(ClientRun& run) : run_(run) {}
+
+  // The topmost widget of that name that is visible (itself and every parent) on the running
+  // scene; null when there is none.
+  eng::ui::Widget* find(std::string_view name) const;
+  // Waits for such a widget; null when none showed within the limit.
+  eng::ui::Widget* waitFor(std::string_view name, double seconds = kDefaultWait);
+  // Waits for the widget, then a finger down and up at its middle through the input queue,
+  // then one frame; false (and nothing tapped) when it never showed.
+  bool tap(std::string_view name, double seconds = kDefaultWait);
+  // A finger down and up at a point of the window.
+  void tapAt(const eng::Vec2& at);
+  // Steps until pred holds; false when the limit passed first.
+  bool waitUntil(const std::function<bool()>& pred, double seconds = kDefaultWait);
+  // Steps for this much engine time.
+  void wait(double seconds);
+  // The frame now as a PNG named after the screen, under the test's output folder in the
+  // build tree; false when it could not be written. Each name is saved once per bot.
+  bool screenshot(const std::string& screen);
+  // The names of the screens saved so far, in order.
+  const std::vector<std::string>& screens() const { return saved_; }
+
+  ClientRun& run() { return run_; }
+
+ private:
+  ClientRun& run_;
+  std::vector<std::string> saved_;
+};
+
+// The widgets of that name under root that are visible, in drawing order (the last drawn on
+// top).
+std::vector<eng::ui::Widget*> visibleWidgets(eng::Node* root, std::string_view name);
+
+}  // namespace e2e
