@@ -7,6 +7,7 @@
 #include "server/fixture/Fixture.h"
 #include "server/protocol/Envelope.h"
 #include "server/rules/GameRules.h"
+#include "server/rules/RulesFile.h"
 #include "server/store/Schema.h"
 
 namespace gs {
@@ -16,6 +17,7 @@ namespace {
 const Settings& withTables(const Settings& settings) {
   conf::setFileReader(conf::folderReader(settings.data));
   rules::loadAll();
+  rules::loadRulesFile(settings.data + "/" + std::string(rules::kRulesFile));
   return settings;
 }
 }  // namespace

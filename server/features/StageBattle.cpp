@@ -14,6 +14,7 @@
 #include "server/features/StageBattleStore.h"
 #include "server/protocol/Envelope.h"
 #include "server/protocol/Reply.h"
+#include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
 
 namespace gs {
@@ -116,11 +117,9 @@ nlohmann::json endBattle(CommandContext& ctx) {
   // waits (the pending battle stays) until the player has it again.
   if (a.power < row->Power) refuse(kNoStamina);
   a.power -= row->Power;
-  a.gold += battle->silver;
-  Level player = addPlayerExp({a.level, a.exp}, row->TeamExp);
-  a.power += levelUpStamina(a.level, player.level);
-  a.level = player.level;
-  a.exp = player.exp;
+  std::vector<Reward> gains = {{kSilverId, battle->silver}, {kPlayerExpId, row->TeamExp}};
+  for (const Reward& drop : RewardGrant::fromDrops(battle->things)) gains.push_back(drop);
+  RewardGrant(ctx.services.db).grant(a, gains);
 
   std::int64_t cap = rules::heroLevelCap(a.level);
   for (std::int64_t heroId : battle->team)
@@ -128,8 +127,6 @@ nlohmann::json endBattle(CommandContext& ctx) {
       Level h = addHeroExp({hero->level, hero->exp}, row->HeroExp, cap);
       store.saveHero(a.uid, heroId, {h.level, h.exp});
     }
-  for (const auto& thing : battle->things)
-    store.addToBag(a.uid, thing["b"].get<std::int64_t>(), thing["c"].get<std::int64_t>());
 
   StageProgress progress = today(store.progress(a.uid, key), ctx.now);
   progress.stars = std::max(progress.stars, starsFor(dead));

@@ -65,16 +65,6 @@ void StageBattleStore::clearPending(std::int64_t uid) {
   db_.query("DELETE FROM pending_battles WHERE uid = ?").bind(1, uid).run();
 }
 
-void StageBattleStore::addToBag(std::int64_t uid, std::int64_t itemId, std::int64_t count) {
-  db_.query(
-         "INSERT INTO bag (uid, item_id, count) VALUES (?, ?, ?) "
-         "ON CONFLICT(uid, item_id) DO UPDATE SET count = count + excluded.count")
-      .bind(1, uid)
-      .bind(2, itemId)
-      .bind(3, count)
-      .run();
-}
-
 std::optional<StageBattleStore::HeroLevel> StageBattleStore::hero(std::int64_t uid,
                                                                   std::int64_t heroId) {
   auto q = db_.query("SELECT level, exp FROM heroes WHERE uid = ? AND hero_id = ?");

@@ -43,7 +43,6 @@ class StageBattleStore {
   void savePending(std::int64_t uid, const PendingBattle& battle);  // replaces an earlier one
   void clearPending(std::int64_t uid);
 
-  void addToBag(std::int64_t uid, std::int64_t itemId, std::int64_t count);
   struct HeroLevel {
     std::int64_t level = 1;
     std::int64_t exp = 0;  // within the level

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/GameClient.h"
 #include "tests/server/support/ServerProcess.h"
@@ -39,6 +41,18 @@ TEST(Startup, BadSettingsStopTheStartWithAReason) {
                 {"--port", "0", "--db", dir.file("no/such/folder/g.db"), "--data", runtimeRoot()}, out),
             1);
   EXPECT_NE(out.find("cannot open database"), std::string::npos) << out;
+}
+
+TEST(Startup, AFaultyOrMissingRulesFileStopsTheStart) {
+  TempDir dir;
+  std::filesystem::create_directory_symlink(runtimeRoot() + "/src", dir.file("src"));
+  std::string out;
+  EXPECT_EQ(ServerProcess::runOnce({"--port", "0", "--db", dir.file("g.db"), "--data", dir.path()}, out), 1);
+  EXPECT_NE(out.find("server/rules.json: cannot be read"), std::string::npos) << out;
+  std::filesystem::create_directory(dir.file("server"));
+  dir.write("server/rules.json", R"({"chat": {"lines": "fifty"}})");
+  EXPECT_EQ(ServerProcess::runOnce({"--port", "0", "--db", dir.file("g.db"), "--data", dir.path()}, out), 1);
+  EXPECT_NE(out.find("chat.lines"), std::string::npos) << out;
 }
 
 TEST(Startup, ADatabaseFromANewerBuildIsRefused) {
