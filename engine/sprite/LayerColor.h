@@ -12,13 +12,15 @@ class LayerColor : public Layer {
   static Ptr<LayerColor> create(const Color4B& color);
   static Ptr<LayerColor> create(const Color4B& color, double width, double height);
 
-  // The colour is the node's colour and opacity, so tints, fades and cascades act on it.
-  void setFillColor(const Color4B& c) {
-    setColor({c.r, c.g, c.b});
-    setOpacity(c.a);
-  }
+  // The fill is the layer's own paint, kept apart from the node's colour and opacity: children
+  // of a dark veil stay in their own colours. A tint or fade of the layer still reaches both.
+  void setFillColor(const Color4B& c) { fill_ = c; }
+  const Color4B& getFillColor() const { return fill_; }
 
   void draw(RenderContext& ctx, const Affine& nodeToWorld) override;
+
+ private:
+  Color4B fill_{0, 0, 0, 0};
 };
 
 }  // namespace eng

@@ -15,9 +15,6 @@ WaitingLayer::WaitingLayer() {
 
   m_veil = eng::LayerColor::create({0, 0, 0, 100});
   m_veil->setContentSize(pWinSize);
-  // The veil keeps its own alpha instead of taking the clear parent's.
-  setCascadeOpacityEnabled(false);
-  m_veil->setCascadeOpacityEnabled(false);
   addChild(m_veil, kVeilZ);
 
   eng::Vec2 centre(pWinSize.width / 2, pWinSize.height / 2);

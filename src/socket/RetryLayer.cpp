@@ -17,7 +17,6 @@ eng::Ptr<RetryLayer> RetryLayer::create(std::function<void()> onRetry) {
 RetryLayer::RetryLayer() {
   setFillColor({0, 0, 0, 150});
   setContentSize(pWinSize);
-  setCascadeOpacityEnabled(false);
   eng::Vec2 centre(pWinSize.width / 2, pWinSize.height / 2);
 
   auto modal = eng::TouchListener::create();

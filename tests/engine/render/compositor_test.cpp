@@ -222,6 +222,18 @@ TEST(Compositor, ColourLayersFillTheirBox) {
   EXPECT_PIXEL(st, 320, 300, (Color4B{0, 0, 128, 255}), 1);
 }
 
+TEST(Compositor, AColourLayersFillIsItsOwnAndAFadeOfTheLayerReachesItsChildren) {
+  Stage st;
+  auto veil = LayerColor::create({0, 0, 0, 150});
+  veil->addChild(at(solid(8, 8, kWhite), 10, 10));
+  st.scene->addChild(veil);
+  st.draw();
+  EXPECT_PIXEL(st, 13, 13, kWhite, 0);
+  veil->setOpacity(0);
+  st.draw();
+  EXPECT_PIXEL(st, 13, 13, kBlack, 0);
+}
+
 TEST(Compositor, RotationAndScaleMoveThePicture) {
   // A 40 x 10 bar, its left end red and the rest white.
   auto tex = paint(40, 10, [](int x, int) { return x < 10 ? kRed : kWhite; });

@@ -56,7 +56,8 @@ void resetRuntime() {
 
 }  // namespace
 
-RuntimeWorld::RuntimeWorld() : writable_(makeTempDir("runtime-test")) {
+RuntimeWorld::RuntimeWorld(std::unique_ptr<eng::Backend> backend)
+    : runner_(eng::HeadlessRunner::kDefaultStep, std::move(backend)), writable_(makeTempDir("runtime-test")) {
   resetRuntime();
   auto& files = director().fileUtils();
   files.setDefaultResourceRootPath(GAME_ROOT_DIR);

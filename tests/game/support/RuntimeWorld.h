@@ -14,7 +14,8 @@ namespace gametest {
 
 class RuntimeWorld {
  public:
-  RuntimeWorld();
+  // A backend (e.g. a headless one whose pixels a test probes); none draws nothing.
+  explicit RuntimeWorld(std::unique_ptr<eng::Backend> backend = nullptr);
   ~RuntimeWorld();
   RuntimeWorld(const RuntimeWorld&) = delete;
   RuntimeWorld& operator=(const RuntimeWorld&) = delete;
