@@ -3,6 +3,7 @@
 
 #include "conf/TableFiles.h"
 #include "server/codec/SecureRandom.h"
+#include "server/content/ContentFile.h"
 #include "server/features/Features.h"
 #include "server/fixture/Fixture.h"
 #include "server/protocol/Envelope.h"
@@ -18,6 +19,9 @@ const Settings& withTables(const Settings& settings) {
   conf::setFileReader(conf::folderReader(settings.data));
   rules::loadAll();
   rules::loadRulesFile(settings.data + "/" + std::string(rules::kRulesFile));
+  content::loadContentFile(
+      settings.content.empty() ? settings.data + "/" + std::string(content::kContentFile) : settings.content,
+      static_cast<std::size_t>(rules::number("giftCode", "maxBytes")));
   return settings;
 }
 }  // namespace

@@ -15,6 +15,7 @@ CommandTable gameCommands() {
   addStageBattleCommands(table);
   addHeroCommands(table);
   addItemUseCommands(table);
+  addHubContentCommands(table);
   return table;
 }
 

@@ -15,6 +15,7 @@ void addTutorialCommands(CommandTable& table);     // 83 tutorial save
 void addStageBattleCommands(CommandTable& table);  // 9 stage battle start, 10 its end
 void addHeroCommands(CommandTable& table);         // 7 list, 15 skill, 46 points, 22 summon/star, 65 talisman
 void addItemUseCommands(CommandTable& table);      // 19 items used
+void addHubContentCommands(CommandTable& table);   // 18 bag, 72 chat, 86 notices, 99 announcement, 91 gift code
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

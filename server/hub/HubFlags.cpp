@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "server/content/ContentFile.h"
+
 namespace gs {
 
 namespace {
@@ -24,7 +26,7 @@ const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
       {"e", none},  // mailbox
       {"f", none},  // treasure dungeon
       {"g", none},  // arena
-      {"h", none},  // new notices beyond lastNoticeId
+      {"h", [](Database&, const Account&, std::int64_t, std::int64_t seen) { return content::noticesAfter(seen); }},
       {"i", none},  // activities
       {"j", none},  // four beasts
   }};

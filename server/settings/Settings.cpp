@@ -57,6 +57,8 @@ const std::vector<Entry>& entries() {
        nonEmptyText([](Settings& s, const std::string& v) { s.db = v; })},
       {"data", "FOLDER", "run-time root holding src/conf/*.json (default .)",
        nonEmptyText([](Settings& s, const std::string& v) { s.data = v; })},
+      {"content", "FILE", "notices, announcement and gift codes (default <data>/server/content.json)",
+       nonEmptyText([](Settings& s, const std::string& v) { s.content = v; })},
       {"key", "KEY", "request-signing key shared with the client (default: the client's default)",
        [](Settings& s, const std::string& v) -> std::string {
          if (v.empty() || v.size() > 64) return "expects 1 to 64 characters";

@@ -21,6 +21,7 @@ struct Settings {
   std::uint16_t port = 8877;
   std::string db = "gameserver.db";
   std::string data = ".";
+  std::string content;  // the content file; empty for <data>/server/content.json
   std::string key = std::string(kDefaultSigningKey);
   std::int64_t tokenTtl = 24 * 3600;
   std::int64_t skew = 300;

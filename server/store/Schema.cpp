@@ -143,6 +143,27 @@ CREATE TABLE skill_point_buys (
   count INTEGER NOT NULL
 );
 )sql"},
+      // The chat store (speaker, name, head, level, VIP, text, time, type) and the gift codes
+      // each account has used.
+      {4, R"sql(
+CREATE TABLE chat_lines (
+  id INTEGER PRIMARY KEY,
+  uid INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  head_id INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  vip INTEGER NOT NULL,
+  text TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  type INTEGER NOT NULL
+);
+CREATE TABLE gift_codes_used (
+  uid INTEGER NOT NULL REFERENCES accounts(uid),
+  code TEXT NOT NULL,
+  used_at INTEGER NOT NULL,
+  PRIMARY KEY (uid, code)
+);
+)sql"},
   };
   return list;
 }
