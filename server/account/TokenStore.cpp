@@ -28,7 +28,10 @@ std::optional<TokenOwner> TokenStore::find(std::string_view token) {
 }
 
 void TokenStore::setExpiry(std::int64_t uid, std::int64_t expiresAt) {
-  db_.query("UPDATE tokens SET expires_at = ? WHERE uid = ?").bind(1, expiresAt).bind(2, uid).run();
+  db_.query("UPDATE tokens SET expires_at = ?1 WHERE uid = ?2 AND expires_at < ?1")
+      .bind(1, expiresAt)
+      .bind(2, uid)
+      .run();
 }
 
 }  // namespace gs

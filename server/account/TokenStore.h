@@ -23,6 +23,7 @@ class TokenStore {
   // A fresh token for the account, replacing its previous one.
   std::string issue(std::int64_t uid, std::int64_t expiresAt);
   std::optional<TokenOwner> find(std::string_view token);
+  // Moves the expiry forward to expiresAt; an expiry already later stays.
   void setExpiry(std::int64_t uid, std::int64_t expiresAt);
 
  private:

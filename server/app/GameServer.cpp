@@ -1,6 +1,9 @@
 // Start-up order matters: tables and database problems stop the server before it listens.
 #include "server/app/GameServer.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "conf/TableFiles.h"
 #include "server/codec/SecureRandom.h"
 #include "server/content/ContentFile.h"
@@ -33,6 +36,8 @@ HttpServer::Options httpOptionsFor(const Settings& settings) {
   // Twice the envelope bound, so an over-long envelope still reaches us and gets our own reply.
   // Not more: libmicrohttpd clears a connection's whole memory after every request.
   options.connectionMemory = 2 * kMaxEnvelopeText;
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  options.threads = settings.threads ? settings.threads : std::min(cores, 16u);
   return options;
 }
 
@@ -40,11 +45,12 @@ GameServer::GameServer(Settings settings, const Logger& log)
     : settings_(withTables(settings)),
       log_(log),
       clock_(settings_.clockOffset),
-      db_(settings_.db),
+      db_(settings_.db, Database::Open::CreateIfMissing, static_cast<int>(settings_.busyMillis)),
+      connections_(settings_.db, static_cast<int>(settings_.busyMillis)),
       random_(settings_.seed.value_or(secureRandomU64())),
       commands_(gameCommands()),
       services_{db_, random_, settings_, log_},
-      pipeline_(services_, commands_, clock_) {
+      pipeline_(services_, connections_, commands_, clock_) {
   int version = migrate(db_);
   log_.info("database " + settings_.db + " at schema version " + std::to_string(version));
   if (settings_.clockOffset != 0)
@@ -56,7 +62,8 @@ GameServer::GameServer(Settings settings, const Logger& log)
   }
   http_ = std::make_unique<HttpServer>(
       httpOptionsFor(settings_), [this](const HttpRequest& r) { return pipeline_.handle(r); }, log_);
-  log_.info("gameserver listening on " + settings_.bind + ":" + std::to_string(http_->port()));
+  log_.info("gameserver listening on " + settings_.bind + ":" + std::to_string(http_->port()) +
+            " with " + std::to_string(httpOptionsFor(settings_).threads) + " request threads");
 }
 
 GameServer::~GameServer() {

@@ -11,6 +11,7 @@
 #include "server/log/Logger.h"
 #include "server/random/GameRandom.h"
 #include "server/settings/Settings.h"
+#include "server/store/ConnectionPool.h"
 #include "server/store/Database.h"
 
 namespace gs {
@@ -30,7 +31,8 @@ class GameServer {
   Settings settings_;
   const Logger& log_;
   Clock clock_;
-  Database db_;
+  Database db_;  // start-up work: checks, migrations, the fixture
+  ConnectionPool connections_;  // the request threads' own
   GameRandom random_;
   CommandTable commands_;
   Services services_;

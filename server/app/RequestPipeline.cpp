@@ -15,6 +15,7 @@
 #include "server/protocol/Signature.h"
 #include "server/resend/ResendStore.h"
 #include "server/settings/Settings.h"
+#include "server/store/ConnectionPool.h"
 #include "server/store/Database.h"
 
 namespace gs {
@@ -49,6 +50,8 @@ struct RequestPipeline::Outcome {
   std::string note;  // the log line's tail
   LogLevel level = LogLevel::Info;
   bool commit = false;  // only a command that ran to its end keeps what it wrote
+  // A reading command's token extension, written after its read transaction.
+  std::optional<std::pair<std::int64_t, std::int64_t>> extendToken;  // account, new expiry
 };
 
 namespace {
@@ -86,23 +89,41 @@ RequestPipeline::Outcome RequestPipeline::process(const HttpRequest& request) {
   if (!decoded.envelope) return fail(ReplyCode::BadRequest, ReplyText::BadRequest, decoded.error);
   const Envelope& e = *decoded.envelope;
 
-  std::lock_guard lock(mutex_);
+  Services services{connections_.local(), services_.random, services_.settings, services_.log};
   std::int64_t now = clock_.now();
-  maintain(now);
+  maintain(services.db, now);
   // One transaction for everything the request reads and writes: the stored reply, the token,
-  // the command's changes and its reply kept for resends.
+  // the command's changes and its reply kept for resends. Writers take the write lock at BEGIN,
+  // so a writer never reads a snapshot another writer has moved past.
   const Command* command = commands_.find(e.command);
-  Transaction tx(services_.db, command && command->effect == Effect::Writes ? Transaction::Mode::Write
-                                                                            : Transaction::Mode::Read);
-  Outcome out = answer(e, text, command, now);
-  if (out.commit) tx.commit();
+  const bool writes = command && command->effect == Effect::Writes;
+  Outcome out;
+  {
+    Transaction tx(services.db, writes ? Transaction::Mode::Write : Transaction::Mode::Read);
+    out = answer(services, e, text, command, now);
+    if (out.commit) tx.commit();
+  }
+  if (out.commit && out.extendToken) {
+    // A reader's snapshot cannot be turned into a write once another writer has committed, so
+    // its token moves forward in a write of its own; the update never moves an expiry back.
+    try {
+      Transaction tx(services.db, Transaction::Mode::Write);
+      TokenStore(services.db).setExpiry(out.extendToken->first, out.extendToken->second);
+      tx.commit();
+    } catch (const DbError& err) {
+      // The answer stands; a later request extends the token instead.
+      out.note += std::string("; token not extended: ") + err.what();
+      out.level = LogLevel::Warn;
+    }
+  }
   return out;
 }
 
-RequestPipeline::Outcome RequestPipeline::answer(const Envelope& e, std::string_view text,
-                                                 const Command* command, std::int64_t now) {
-  Database& db = services_.db;
-  const Settings& settings = services_.settings;
+RequestPipeline::Outcome RequestPipeline::answer(Services& services, const Envelope& e,
+                                                 std::string_view text, const Command* command,
+                                                 std::int64_t now) {
+  Database& db = services.db;
+  const Settings& settings = services.settings;
   std::string head = "c=" + std::to_string(e.command) + " " +
                      (command ? std::string(command->name) + " " : std::string()) + who(e) + " -> ";
 
@@ -128,6 +149,7 @@ RequestPipeline::Outcome RequestPipeline::answer(const Envelope& e, std::string_
   if (!params.params) return fail(ReplyCode::BadRequest, ReplyText::BadRequest, head + params.error);
 
   std::optional<std::int64_t> uid;
+  std::optional<std::pair<std::int64_t, std::int64_t>> extendToken;
   if (command->access != Access::Open) {
     TokenStore tokens(db);
     auto owner = tokens.find(e.token);
@@ -140,12 +162,16 @@ RequestPipeline::Outcome RequestPipeline::answer(const Envelope& e, std::string_
     if (live) {
       uid = owner->uid;
       std::int64_t extended = now + settings.tokenTtl;
-      if (extended - owner->expiresAt >= expiryStep(settings.tokenTtl))
-        tokens.setExpiry(owner->uid, extended);
+      if (extended - owner->expiresAt >= expiryStep(settings.tokenTtl)) {
+        if (command->effect == Effect::Writes)
+          tokens.setExpiry(owner->uid, extended);
+        else
+          extendToken.emplace(owner->uid, extended);
+      }
     }
   }
 
-  CommandContext ctx{services_, e, *params.params, uid, now};
+  CommandContext ctx{services, e, *params.params, uid, now};
   nlohmann::json reply;
   try {
     reply = command->run(ctx);
@@ -156,13 +182,15 @@ RequestPipeline::Outcome RequestPipeline::answer(const Envelope& e, std::string_
     ResendStore(db).store(*e.mac, *e.seq, digest, dumpJson(reply), now);
   Outcome ok{encodeReply(reply), head + "ok"};
   ok.commit = true;
+  ok.extendToken = extendToken;
   return ok;
 }
 
-void RequestPipeline::maintain(std::int64_t now) {
-  if (now - lastMaintenance_ < kMaintenanceSeconds && now >= lastMaintenance_) return;
-  lastMaintenance_ = now;
-  int dropped = ResendStore(services_.db).prune(now);
+void RequestPipeline::maintain(Database& db, std::int64_t now) {
+  std::int64_t last = lastMaintenance_.load();
+  if (now - last < kMaintenanceSeconds && now >= last) return;
+  if (!lastMaintenance_.compare_exchange_strong(last, now)) return;  // another thread has it
+  int dropped = ResendStore(db).prune(now);
   if (dropped > 0) services_.log.debug("dropped " + std::to_string(dropped) + " old stored replies");
 }
 

@@ -1,10 +1,11 @@
 // One request from raw path to reply body: envelope, stored reply for a resend, signature, time
 // window, command, parameters, token, then the handler inside one transaction that also keeps
 // the reply for resends. Every outcome is one base64 JSON body; nothing throws out of handle().
+// Requests run on several threads at once, each on its own thread's database connection.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,15 @@
 namespace gs {
 
 struct Envelope;
+class ConnectionPool;
 
 class RequestPipeline {
  public:
-  RequestPipeline(Services& services, const CommandTable& commands, const Clock& clock)
-      : services_(services), commands_(commands), clock_(clock) {}
+  // `shared` gives the random generator, settings and log; its database is replaced by the
+  // calling thread's connection from `connections`.
+  RequestPipeline(Services& shared, ConnectionPool& connections, const CommandTable& commands,
+                  const Clock& clock)
+      : services_(shared), connections_(connections), commands_(commands), clock_(clock) {}
 
   std::string handle(const HttpRequest& request);
 
@@ -27,15 +32,15 @@ class RequestPipeline {
 
  private:
   Outcome process(const HttpRequest& request);
-  Outcome answer(const Envelope& envelope, std::string_view text, const Command* command,
-                 std::int64_t now);
-  void maintain(std::int64_t now);
+  Outcome answer(Services& services, const Envelope& envelope, std::string_view text,
+                 const Command* command, std::int64_t now);
+  void maintain(Database& db, std::int64_t now);
 
   Services& services_;
+  ConnectionPool& connections_;
   const CommandTable& commands_;
   const Clock& clock_;
-  std::mutex mutex_;  // one request at a time against the one database connection
-  std::int64_t lastMaintenance_ = 0;
+  std::atomic<std::int64_t> lastMaintenance_{0};
 };
 
 }  // namespace gs

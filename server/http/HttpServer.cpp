@@ -1,4 +1,4 @@
-// libmicrohttpd daemon setup and the access callback.
+// libmicrohttpd daemon setup and its callbacks.
 #include "server/http/HttpServer.h"
 
 #include <arpa/inet.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "server/http/RequestDeadlines.h"
 #include "server/log/Logger.h"
 
 namespace gs {
@@ -23,6 +24,7 @@ struct HttpCallbacks {
     // queued before that makes libmicrohttpd close the connection instead of keeping it alive.
     if (*requestState == nullptr) {
       *requestState = self;
+      self->deadlines_->headComplete(connection);
       return MHD_YES;
     }
     // The protocol has no body; whatever a client sends is read and dropped.
@@ -46,6 +48,23 @@ struct HttpCallbacks {
     return queued;
   }
 
+  static void connectionEvent(void* cls, MHD_Connection* connection, void** /*socketState*/,
+                              MHD_ConnectionNotificationCode event) {
+    auto* self = static_cast<HttpServer*>(cls);
+    if (event == MHD_CONNECTION_NOTIFY_STARTED) {
+      const MHD_ConnectionInfo* info =
+          MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+      if (info) self->deadlines_->opened(connection, info->connect_fd);
+    } else {
+      self->deadlines_->closed(connection);
+    }
+  }
+
+  static void requestDone(void* cls, MHD_Connection* connection, void** /*requestState*/,
+                          MHD_RequestTerminationCode /*why*/) {
+    static_cast<HttpServer*>(cls)->deadlines_->replied(connection);
+  }
+
   // Keeps the path byte for byte: base64 "+" must not turn into a space, "%" is not special.
   static size_t keepRaw(void* /*cls*/, MHD_Connection* /*connection*/, char* uri) {
     return std::strlen(uri);
@@ -62,11 +81,15 @@ struct HttpCallbacks {
 };
 
 HttpServer::HttpServer(const Options& options, Handler handler, const Logger& log)
-    : handler_(std::move(handler)), log_(log) {
+    : handler_(std::move(handler)),
+      log_(log),
+      deadlines_(std::make_unique<RequestDeadlines>(std::chrono::seconds(options.requestSeconds))) {
   sockaddr_in v4{};
   sockaddr_in6 v6{};
   const sockaddr* address = nullptr;
-  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ERROR_LOG;
+  // poll(), not epoll: with epoll this libmicrohttpd stalls at exactly 128 or 256 connections in
+  // flight and takes its whole idle time-out to stop once the connection limit was reached.
+  unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG;
   if (inet_pton(AF_INET, options.bind.c_str(), &v4.sin_addr) == 1) {
     v4.sin_family = AF_INET;
     v4.sin_port = htons(options.port);
@@ -86,8 +109,12 @@ HttpServer::HttpServer(const Options& options, Handler handler, const Logger& lo
       MHD_OPTION_SOCK_ADDR, address,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(options.connectionMemory),
       MHD_OPTION_CONNECTION_MEMORY_INCREMENT, static_cast<size_t>(16 * 1024),
+      MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(options.threads),
       MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.connectionLimit),
-      MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.idleTimeoutSeconds),
+      MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(options.perAddressLimit),
+      MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.requestSeconds),
+      MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::connectionEvent, this,
+      MHD_OPTION_NOTIFY_COMPLETED, &HttpCallbacks::requestDone, this,
       MHD_OPTION_UNESCAPE_CALLBACK, &HttpCallbacks::keepRaw, nullptr,
       MHD_OPTION_END);
   if (!daemon_)

@@ -1,10 +1,11 @@
-// The HTTP front on libmicrohttpd: one polling thread, every request answered by one handler call
-// with status 200. The raw path reaches the handler exactly as it arrived (no %-decoding, so a
-// "+" stays a plus).
+// The HTTP front on libmicrohttpd: a pool of polling threads, every request answered by one
+// handler call with status 200. The raw path reaches the handler exactly as it arrived (no
+// %-decoding, so a "+" stays a plus). The handler is called from several threads at once.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@ struct MHD_Daemon;
 namespace gs {
 
 class Logger;
+class RequestDeadlines;
 
 struct HttpRequest {
   std::string_view method;
@@ -29,8 +31,14 @@ class HttpServer {
     // Memory for one connection's request line and headers; a request line above it is refused
     // by libmicrohttpd itself (status 414), so callers set it well above their own URL bound.
     std::size_t connectionMemory = 256 * 1024;
-    unsigned connectionLimit = 256;
-    unsigned idleTimeoutSeconds = 30;
+    unsigned threads = 4;
+    // One address may hold at most perAddressLimit of the connectionLimit connections, so one
+    // misbehaving client cannot lock the others out.
+    unsigned connectionLimit = 1024;
+    unsigned perAddressLimit = 64;
+    // A connection must deliver a whole request head within this time of being opened or of its
+    // last reply; silent and trickling connections are closed after it.
+    unsigned requestSeconds = 5;
   };
 
   // Starts listening; throws std::runtime_error when the address cannot be used.
@@ -45,6 +53,7 @@ class HttpServer {
  private:
   Handler handler_;
   const Logger& log_;
+  std::unique_ptr<RequestDeadlines> deadlines_;
   MHD_Daemon* daemon_ = nullptr;
   std::uint16_t port_ = 0;
 

@@ -1,8 +1,10 @@
 // The one generator behind every random game result (names now; draws, drops and shop goods
 // later). --seed fixes it so tests can reproduce a run; otherwise it is seeded at start.
+// Request threads share it, so each draw holds its lock.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <random>
 
 namespace gs {
@@ -13,10 +15,12 @@ class GameRandom {
 
   // A whole number from lo to hi, both included.
   std::int64_t between(std::int64_t lo, std::int64_t hi) {
+    std::lock_guard lock(mutex_);
     return std::uniform_int_distribution<std::int64_t>(lo, hi)(engine_);
   }
 
  private:
+  std::mutex mutex_;
   std::mt19937_64 engine_;
 };
 

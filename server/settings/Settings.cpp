@@ -87,6 +87,10 @@ const std::vector<Entry>& entries() {
          s.logLevel = *level;
          return "";
        }},
+      {"threads", "COUNT", "request threads, each with its own database connection (default: one per core, at most 16)",
+       integerIn(1, 64, [](Settings& s, std::int64_t v) { s.threads = static_cast<unsigned>(v); })},
+      {"busy-timeout", "MS", "how long a write waits for another writer's lock before it fails (default 5000)",
+       integerIn(1, 60000, [](Settings& s, std::int64_t v) { s.busyMillis = v; })},
       {"clock-offset", "SECONDS", "test only: seconds added to the server clock (default 0)",
        integerIn(-100LL * 365 * 24 * 3600, 100LL * 365 * 24 * 3600,
                  [](Settings& s, std::int64_t v) { s.clockOffset = v; })},

@@ -27,6 +27,8 @@ struct Settings {
   std::int64_t skew = 300;
   std::optional<std::uint64_t> seed;
   LogLevel logLevel = LogLevel::Info;
+  unsigned threads = 0;          // request threads; 0: one per core, at most 16
+  std::int64_t busyMillis = 5000;  // how long a request waits for another writer's lock
   std::int64_t clockOffset = 0;  // test only
   std::string fixture;           // test only; empty for none
 };

@@ -53,8 +53,13 @@ class Query {
 
 class Database {
  public:
-  // Opens (creating when missing) and sets WAL, full sync of each commit and foreign keys.
-  explicit Database(const std::string& path);
+  enum class Open { CreateIfMissing, Existing };
+  // How long a statement waits for another connection's lock before it fails (SQLITE_BUSY).
+  static constexpr int kDefaultBusyMillis = 5000;
+
+  // Opens and sets WAL, full sync of each commit, foreign keys and the lock wait.
+  explicit Database(const std::string& path, Open open = Open::CreateIfMissing,
+                    int busyMillis = kDefaultBusyMillis);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
