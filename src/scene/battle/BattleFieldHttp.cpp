@@ -54,7 +54,9 @@ void setAuto(int flag) { state().autoAttack = flag; }
 
 void createGameResult() {
   State& s = state();
-  s.resultsStarted += 1;
+  // The clock's loss arrives here twice (its own call and the decided wave's delayed one): a
+  // wave ends once, with one end request.
+  if (++s.resultsStarted > 1) return;
   if (!s.HeroList) return;
   const bool lastWave = s.ctorTable && s.ctorTable->step >= s.ctorTable->all_step;
   for (int side = 1; side <= 2; ++side)

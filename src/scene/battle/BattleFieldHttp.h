@@ -20,7 +20,7 @@ struct State {
   int autoAttack = 0;
   std::optional<int> status;  // 0 once the walk to the next wave began
   int gameEnd = 0;
-  int resultsStarted = 0;     // createGameResult calls this wave
+  int resultsStarted = 0;     // createGameResult calls this wave; only the first acts
   eng::Ptr<eng::Node> resultWindow;  // the stage kinds' window, once open
   eng::Ptr<eng::Node> wayOut;        // the leave button of an end that was never answered
   int stars = 0;                     // the stars the won window showed
@@ -33,6 +33,7 @@ void setGameEnd(int value);
 void setAuto(int flag);
 
 // The wave has been decided: the field is frozen (every unit stands; "win" on the last wave).
+// Only the wave's first call acts, so a battle end sends one end request.
 void createGameResult();
 // The walk to the next wave, at most once per wave.
 void goNextScene();

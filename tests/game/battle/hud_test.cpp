@@ -107,6 +107,10 @@ TEST(BattleHud, TimerText) {
 
 TEST(BattleHud, TheWaveIsLostWhenTheClockRunsOut) {
   BattleWorld world;
+  // As the server would: the first end is answered, any second one refused.
+  auto& net = world.world().record();
+  net.answerNext(gametest::Answer::reply({{"Gold", 0}}));
+  net.answerNext(gametest::Answer::error(-1, "战斗已结束"));
   world.start(world.table(), immortals(2), immortals(2));
   world.runFor(89.9);
   EXPECT_EQ(BattleFieldScene::battle().gameEnd, 0);
@@ -116,8 +120,12 @@ TEST(BattleHud, TheWaveIsLostWhenTheClockRunsOut) {
   EXPECT_EQ(BattleFieldScene::battle().gameEnd, 2);
   EXPECT_EQ(BattleFieldAttack::state().gameEnd, 2);
   EXPECT_EQ(BattleFieldHttp::state().gameEnd, 2);
-  EXPECT_GE(BattleFieldHttp::state().resultsStarted, 1);
   EXPECT_EQ(world.scene().timerText(), "00:00");
+  world.runFor(5);
+  int ends = 0;
+  for (const auto& e : net.sent()) ends += e.c == 60 ? 1 : 0;
+  EXPECT_EQ(ends, 1) << "one end request per battle end";
+  EXPECT_FALSE(BattleFieldHttp::state().wayOut) << "no leave button over the defeat window";
 }
 
 TEST(BattleHud, TheTutorialBattleIsNotLostOnTime) {
