@@ -74,6 +74,7 @@ struct SignInCalendar {
 
 struct ShopGoods {
   std::optional<int> Id, ItemId, Num, CostType, Price;
+  std::optional<int> Type;  // 4: goods of the arena shop, paid in arena coins
   bool isSellOut = false;
   bool isNew = false;
 };

@@ -18,6 +18,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "common/DataParser.h"
 #include "common/DelayCall.h"
 #include "socket/Command.h"
 #include "socket/socketInit.h"
@@ -285,6 +286,13 @@ void setSdkList(const json& record) {
   if (!record.is_object()) return;
   if (!sdkList.is_object()) sdkList = json::object();
   for (auto it = record.begin(); it != record.end(); ++it) sdkList[it.key()] = it.value();
+}
+
+std::optional<int64_t> guideDone() {
+  if (!GuideList.is_object()) return std::nullopt;
+  auto it = GuideList.find("Guide");
+  if (it == GuideList.end() || !it->is_object()) return std::nullopt;
+  return DataParser::toInt64(it->value("Done", json()));
 }
 
 void setGuide(const json& record) {

@@ -109,6 +109,8 @@ ChapterList& pointsOf(int family);
 bool userHas(const char* key);
 // A whole number of userList; fallback when absent or not a number.
 int64_t userInt(const char* key, int64_t fallback = 0);
+// The tutorial record's last checkpoint; absent without a record or a whole-number Done.
+std::optional<int64_t> guideDone();
 
 // ---- setters ----
 void setUserList(const nlohmann::json& record);
