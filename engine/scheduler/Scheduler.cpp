@@ -2,6 +2,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/actions/Action.h"
 #include "engine/base/ErrorBoundary.h"
@@ -10,9 +11,13 @@
 namespace eng {
 
 namespace {
+// Finished entries are destroyed only once the list is whole again: an entry's action may own
+// the last reference to a node, whose destruction walks the lists to drop its own entries.
 template <class V>
 void compact(V& v) {
-  std::erase_if(v, [](const auto& e) { return !e->alive; });
+  auto dead = std::stable_partition(v.begin(), v.end(), [](const auto& e) { return e->alive; });
+  V gone(std::make_move_iterator(dead), std::make_move_iterator(v.end()));
+  v.erase(dead, v.end());
 }
 }  // namespace
 

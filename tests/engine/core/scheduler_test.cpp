@@ -178,3 +178,23 @@ TEST_F(Scheduling, ExceptionInACallbackIsReportedAndTheFrameGoesOn) {
   r.step();
   EXPECT_EQ(r.director().errors().errorCount(), 5);  // the failed delayed call is gone
 }
+
+TEST_F(Scheduling, AFinishedActionMayHoldTheLastReferenceToANodeWithWorkOfItsOwn) {
+  auto holder = child();
+  int ticks = 0;
+  for (int round = 0; round < 3; ++round) {
+    auto owned = Node::create();
+    scene->addChild(owned);
+    owned->runAction(RepeatForever::create(CallFunc::create([&] { ++ticks; })));
+    owned->schedule([&](double) { ++ticks; }, 0);
+    owned->removeFromParent(false);
+    holder->runAction(CallFunc::create([keep = owned] { (void)keep; }));
+    owned = nullptr;
+    // Live entries after the finished one, so the list moves while it is dropped.
+    child()->runAction(RepeatForever::create(DelayTime::create(1)));
+    child()->runAction(RepeatForever::create(DelayTime::create(1)));
+    r.step(3);
+  }
+  EXPECT_GT(ticks, 0);
+  r.step(2);
+}
