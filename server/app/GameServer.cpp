@@ -13,6 +13,7 @@
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
 #include "server/store/Schema.h"
+#include "server/store/StartChecks.h"
 
 namespace gs {
 
@@ -26,6 +27,11 @@ const Settings& withTables(const Settings& settings) {
       settings.content.empty() ? settings.data + "/" + std::string(content::kContentFile) : settings.content,
       static_cast<std::size_t>(rules::number("giftCode", "maxBytes")));
   return settings;
+}
+
+Database openForStart(const Settings& settings) {
+  checkNotEmpty(settings.db, settings.init);
+  return Database(settings.db, Database::Open::CreateIfMissing, static_cast<int>(settings.busyMillis));
 }
 }  // namespace
 
@@ -45,12 +51,14 @@ GameServer::GameServer(Settings settings, const Logger& log)
     : settings_(withTables(settings)),
       log_(log),
       clock_(settings_.clockOffset),
-      db_(settings_.db, Database::Open::CreateIfMissing, static_cast<int>(settings_.busyMillis)),
+      lock_(settings_.db),
+      db_(openForStart(settings_)),
       connections_(settings_.db, static_cast<int>(settings_.busyMillis)),
       random_(settings_.seed.value_or(secureRandomU64())),
       commands_(gameCommands()),
       services_{db_, random_, settings_, log_},
       pipeline_(services_, connections_, commands_, clock_) {
+  checkUsable(db_, settings_.db);
   int version = migrate(db_);
   log_.info("database " + settings_.db + " at schema version " + std::to_string(version));
   if (settings_.clockOffset != 0)

@@ -13,6 +13,7 @@
 #include "server/settings/Settings.h"
 #include "server/store/ConnectionPool.h"
 #include "server/store/Database.h"
+#include "server/store/StartChecks.h"
 
 namespace gs {
 
@@ -31,6 +32,7 @@ class GameServer {
   Settings settings_;
   const Logger& log_;
   Clock clock_;
+  DatabaseLock lock_;  // one server per database
   Database db_;  // start-up work: checks, migrations, the fixture
   ConnectionPool connections_;  // the request threads' own
   GameRandom random_;

@@ -146,6 +146,10 @@ SettingsOutcome parseSettings(const std::vector<std::string>& args) {
       out.showHelp = true;
       return out;
     }
+    if (a == "--init") {
+      out.settings.init = true;
+      continue;
+    }
     if (a.rfind("--", 0) != 0) {
       out.error = "unexpected argument '" + a + "' (see --help)";
       return out;
@@ -181,7 +185,8 @@ std::string settingsHelp() {
        "Usage: gameserver [--config FILE] [--SETTING VALUE]...\n\n"
        "Every setting is a flag and an entry of the JSON settings file (e.g. {\"port\": 8877});\n"
        "flags override the file.\n\n"
-       "  --config FILE            JSON settings file read before the flags\n";
+       "  --config FILE            JSON settings file read before the flags\n"
+       "  --init                   let an empty database file be given a new schema (refused otherwise)\n";
   for (const Entry& e : entries()) {
     std::string left = "  --" + std::string(e.name) + " " + std::string(e.value);
     left.resize(std::max<std::size_t>(left.size() + 1, 27), ' ');

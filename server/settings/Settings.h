@@ -29,6 +29,7 @@ struct Settings {
   LogLevel logLevel = LogLevel::Info;
   unsigned threads = 0;          // request threads; 0: one per core, at most 16
   std::int64_t busyMillis = 5000;  // how long a request waits for another writer's lock
+  bool init = false;             // an empty database file may be given a new schema
   std::int64_t clockOffset = 0;  // test only
   std::string fixture;           // test only; empty for none
 };

@@ -69,6 +69,7 @@ class Database {
   std::int64_t lastInsertId() const;
   int changes() const;
   std::string lastError() const;
+  bool readOnly() const;  // opened for reading only (the file is write-protected)
 
  private:
   sqlite3* db_ = nullptr;

@@ -117,9 +117,11 @@ void ServerProcess::restart(ServerConfig config) {
 
 std::string ServerProcess::log() const { return readFile(logPath_); }
 
-int ServerProcess::runOnce(const std::vector<std::string>& args, std::string& output) {
+int ServerProcess::runOnce(const std::vector<std::string>& args, std::string& output,
+                           const std::vector<std::string>& wrapper) {
   TempDir dir;
-  std::vector<std::string> full = {gameserverPath()};
+  std::vector<std::string> full = wrapper;
+  full.push_back(gameserverPath());
   full.insert(full.end(), args.begin(), args.end());
   pid_t pid = spawn(full, {}, dir.file("out"));
   int status = 0;

@@ -40,7 +40,9 @@ class ServerProcess {
   // Everything the server wrote to stderr and stdout so far, over all its runs.
   std::string log() const;
   // Runs gameserver with the arguments to completion; returns its exit status and output.
-  static int runOnce(const std::vector<std::string>& args, std::string& output);
+  // A wrapper (a program and its arguments, e.g. one that drops privileges) runs it.
+  static int runOnce(const std::vector<std::string>& args, std::string& output,
+                     const std::vector<std::string>& wrapper = {});
 
  private:
   void start();
