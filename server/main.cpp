@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gameserver: %s\n", parsed.error.c_str());
     return 2;
   }
-  gs::Logger log(parsed.settings.logLevel);
+  std::unique_ptr<gs::Logger> logger;
+  try {
+    logger = parsed.settings.logFile.empty()
+                 ? std::make_unique<gs::Logger>(parsed.settings.logLevel)
+                 : std::make_unique<gs::Logger>(parsed.settings.logLevel, parsed.settings.logFile,
+                                                parsed.settings.logMaxBytes);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gameserver: %s\n", e.what());
+    return 2;
+  }
+  const gs::Logger& log = *logger;
 
   // Block the stop signals before any thread starts, so they reach sigwait below only.
   sigset_t stop;

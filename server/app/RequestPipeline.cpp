@@ -129,9 +129,12 @@ RequestPipeline::Outcome RequestPipeline::answer(Services& services, const Envel
 
   // A resend first: the same envelope gets the reply it got before, whatever else changed.
   const bool resendable = e.mac && e.seq;
+  const std::int64_t replyAccount =
+      command && command->access == Access::Token ? e.user.value_or(ResendStore::kNoAccount)
+                                                  : ResendStore::kNoAccount;
   std::string digest = resendable ? sha256(text) : std::string();
   if (resendable) {
-    if (auto stored = ResendStore(db).find(*e.mac, *e.seq)) {
+    if (auto stored = ResendStore(db).find(replyAccount, *e.mac, *e.seq)) {
       if (stored->digest != digest)
         return fail(ReplyCode::SeqConflict, ReplyText::SeqConflict, head + "Seq already used");
       return Outcome{base64Encode(stored->reply), head + "resend answered from store"};
@@ -179,7 +182,7 @@ RequestPipeline::Outcome RequestPipeline::answer(Services& services, const Envel
     return fail(r.code, r.what(), head + "refused: " + r.what());  // rolled back whole
   }
   if (command->resend == Resend::Store && resendable)
-    ResendStore(db).store(*e.mac, *e.seq, digest, dumpJson(reply), now);
+    ResendStore(db).store(replyAccount, *e.mac, *e.seq, digest, dumpJson(reply), now);
   Outcome ok{encodeReply(reply), head + "ok"};
   ok.commit = true;
   ok.extendToken = extendToken;
@@ -190,7 +193,7 @@ void RequestPipeline::maintain(Database& db, std::int64_t now) {
   std::int64_t last = lastMaintenance_.load();
   if (now - last < kMaintenanceSeconds && now >= last) return;
   if (!lastMaintenance_.compare_exchange_strong(last, now)) return;  // another thread has it
-  int dropped = ResendStore(db).prune(now);
+  int dropped = ResendStore(db).prune(now, ResendStore::keepSeconds(services_.settings.skew));
   if (dropped > 0) services_.log.debug("dropped " + std::to_string(dropped) + " old stored replies");
 }
 

@@ -16,7 +16,7 @@ nlohmann::json errorReport(CommandContext& ctx) {
   std::int64_t clientTime = ctx.params.has("a") ? ctx.params.integer("a") : 0;
   bool kept = ErrorReportStore(ctx.services.db)
                   .add(uid, ctx.envelope.mac.value_or(""), clientTime, ctx.params.text("b"), ctx.now);
-  if (!kept) ctx.services.log.warn("error report dropped: the device is over its hourly bound");
+  if (!kept) ctx.services.log.warn("error report dropped: the device or the account is over its hourly bound");
   return nlohmann::json::object();
 }
 }  // namespace

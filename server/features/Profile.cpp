@@ -1,5 +1,6 @@
 // The profile window's commands: set name and head (4) and a random name (74). Names are whole
-// words of at most 12 characters, unique among players.
+// words of at most 12 characters (no space, control, format or separator character), unique among
+// players.
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "server/commands/PlayerAccess.h"
 #include "server/features/Features.h"
 #include "server/names/NameMaker.h"
+#include "server/names/PlayerText.h"
 
 namespace gs {
 
@@ -20,25 +22,11 @@ constexpr std::string_view kNameTaken = "该名称已被使用";
 constexpr std::int64_t kFirstHeadId = 100000;
 constexpr std::int64_t kLastHeadId = 199998;
 
-// Counts UTF-8 characters; false for spaces and control characters, which no name holds.
-bool nameCharacters(std::string_view name, std::size_t& count) {
-  count = 0;
-  for (std::size_t i = 0; i < name.size();) {
-    auto b = static_cast<unsigned char>(name[i]);
-    if (b <= 0x20 || b == 0x7F) return false;
-    std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    if (name.substr(i, 3) == "\xE3\x80\x80") return false;  // ideographic space
-    i += len;
-    ++count;
-  }
-  return true;
-}
-
 nlohmann::json updateProfile(CommandContext& ctx) {
   const std::string& name = ctx.params.text("Name");
-  std::size_t chars = 0;
-  if (name.empty() || !nameCharacters(name, chars)) refuse(kBadName);
-  if (chars > kMaxNameChars) refuse(kNameTooLong);
+  std::optional<std::size_t> chars = playerTextLength(name, false);
+  if (name.empty() || !chars) refuse(kBadName);
+  if (*chars > kMaxNameChars) refuse(kNameTooLong);
   Account account = playerOf(ctx);
   AccountStore accounts(ctx.services.db);
   if (name != account.name && accounts.nameTaken(name, account.uid)) refuse(kNameTaken);

@@ -2,7 +2,10 @@
 #include "server/log/Logger.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 
 namespace gs {
@@ -25,6 +28,26 @@ std::string_view logLevelName(LogLevel level) {
   return "?";
 }
 
+Logger::Logger(LogLevel level, std::string path, std::int64_t maxBytes)
+    : level_(level), path_(std::move(path)), maxBytes_(maxBytes) {
+  out_ = std::fopen(path_.c_str(), "a");
+  if (!out_) throw std::runtime_error("cannot open log file " + path_ + ": " + std::strerror(errno));
+  std::fseek(out_, 0, SEEK_END);
+  written_ = std::ftell(out_);
+}
+
+Logger::~Logger() {
+  if (!path_.empty() && out_) std::fclose(out_);
+}
+
+void Logger::rotate() const {
+  std::fclose(out_);
+  std::rename(path_.c_str(), (path_ + ".1").c_str());
+  out_ = std::fopen(path_.c_str(), "a");
+  if (!out_) out_ = stderr;  // the file is gone for good; the log goes on where it can
+  written_ = 0;
+}
+
 void Logger::log(LogLevel level, std::string_view message) const {
   if (!enabled(level)) return;
   std::time_t now = std::time(nullptr);
@@ -39,8 +62,12 @@ void Logger::log(LogLevel level, std::string_view message) const {
   for (char ch : message) line.push_back(static_cast<unsigned char>(ch) < 0x20 ? '?' : ch);
   line.push_back('\n');
   std::lock_guard lock(mutex_);
+  if (!path_.empty() && out_ != stderr && written_ + static_cast<std::int64_t>(line.size()) > maxBytes_ &&
+      written_ > 0)
+    rotate();
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fflush(out_);
+  written_ += static_cast<std::int64_t>(line.size());
 }
 
 }  // namespace gs

@@ -22,6 +22,11 @@ bool ErrorReportStore::add(std::int64_t uid, std::string_view mac, std::int64_t 
     q.bind(1, mac).bind(2, now - 3600);
     if (q.next() && q.integer(0) >= kPerDevicePerHour) return false;
   }
+  if (uid != kAnonymousUser) {
+    auto q = db_.query("SELECT COUNT(*) FROM error_reports WHERE uid = ? AND received_at > ?");
+    q.bind(1, uid).bind(2, now - 3600);
+    if (q.next() && q.integer(0) >= kPerAccountPerHour) return false;
+  }
   db_.query(
          "INSERT INTO error_reports (uid, mac, client_time, received_at, text) VALUES (?, ?, ?, ?, ?)")
       .bind(1, uid)

@@ -1,8 +1,11 @@
-// Stored replies for resends, keyed by (p.Mac, p.Seq). A command that changes an account writes
-// its reply here inside its own transaction, so a resend of the same envelope - even one after a
-// crash between commit and reply - gets that reply again instead of a second application.
+// Stored replies for resends, keyed by the account and (p.Mac, p.Seq). A command that changes an
+// account writes its reply here inside its own transaction, so a resend of the same envelope -
+// even one after a crash between commit and reply - gets that reply again instead of a second
+// application. Token commands key by their account, so no other account can take a device's
+// pairs; tokenless ones use kNoAccount, and at most kMaxTokenless of theirs are kept.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,19 +22,28 @@ struct StoredReply {
 
 class ResendStore {
  public:
-  // Replies are kept this long at least (well beyond any skew window).
-  static constexpr std::int64_t kKeepSeconds = 24 * 3600;
+  static constexpr std::int64_t kNoAccount = -1;
+  static constexpr std::int64_t kMinKeepSeconds = 24 * 3600;
+  static constexpr std::int64_t kMaxTokenless = 20000;
 
-  explicit ResendStore(Database& db) : db_(db) {}
+  // How long replies are kept: an envelope is accepted while its t is within `skew` of the
+  // clock, so its first answer and its last possible resend lie up to twice that apart.
+  static constexpr std::int64_t keepSeconds(std::int64_t skew) {
+    return std::max(kMinKeepSeconds, 2 * skew + 3600);
+  }
 
-  std::optional<StoredReply> find(std::string_view mac, std::int64_t seq);
-  void store(std::string_view mac, std::int64_t seq, std::string_view digest,
+  explicit ResendStore(Database& db, std::int64_t maxTokenless = kMaxTokenless)
+      : db_(db), maxTokenless_(maxTokenless) {}
+
+  std::optional<StoredReply> find(std::int64_t account, std::string_view mac, std::int64_t seq);
+  void store(std::int64_t account, std::string_view mac, std::int64_t seq, std::string_view digest,
              std::string_view replyJson, std::int64_t now);
-  // Drops replies older than the keeping time; returns how many went.
-  int prune(std::int64_t now);
+  // Drops replies older than `keep` seconds; returns how many went.
+  int prune(std::int64_t now, std::int64_t keep);
 
  private:
   Database& db_;
+  std::int64_t maxTokenless_;
 };
 
 }  // namespace gs

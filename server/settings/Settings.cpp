@@ -87,6 +87,10 @@ const std::vector<Entry>& entries() {
          s.logLevel = *level;
          return "";
        }},
+      {"log-file", "FILE", "write the log to this file instead of stderr, rotated to FILE.1 at its size limit",
+       nonEmptyText([](Settings& s, const std::string& v) { s.logFile = v; })},
+      {"log-max-bytes", "BYTES", "a log file's size limit (default 16777216)",
+       integerIn(4096, std::int64_t{1} << 40, [](Settings& s, std::int64_t v) { s.logMaxBytes = v; })},
       {"threads", "COUNT", "request threads, each with its own database connection (default: one per core, at most 16)",
        integerIn(1, 64, [](Settings& s, std::int64_t v) { s.threads = static_cast<unsigned>(v); })},
       {"busy-timeout", "MS", "how long a write waits for another writer's lock before it fails (default 5000)",

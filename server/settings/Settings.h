@@ -27,6 +27,8 @@ struct Settings {
   std::int64_t skew = 300;
   std::optional<std::uint64_t> seed;
   LogLevel logLevel = LogLevel::Info;
+  std::string logFile;                       // empty: stderr
+  std::int64_t logMaxBytes = 16 * 1024 * 1024;  // a log file is rotated at this size
   unsigned threads = 0;          // request threads; 0: one per core, at most 16
   std::int64_t busyMillis = 5000;  // how long a request waits for another writer's lock
   bool init = false;             // an empty database file may be given a new schema

@@ -164,6 +164,26 @@ CREATE TABLE gift_codes_used (
   PRIMARY KEY (uid, code)
 );
 )sql"},
+      // Stored replies of token commands are keyed by their account too, so another account
+      // cannot take a device's (Mac, Seq) pairs; tokenless ones keep uid -1.
+      {5, R"sql(
+CREATE TABLE replies_by_account (
+  uid INTEGER NOT NULL,
+  mac TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  digest BLOB NOT NULL,
+  reply TEXT NOT NULL,
+  stored_at INTEGER NOT NULL,
+  PRIMARY KEY (uid, mac, seq)
+);
+INSERT INTO replies_by_account (uid, mac, seq, digest, reply, stored_at)
+  SELECT -1, mac, seq, digest, reply, stored_at FROM replies;
+DROP TABLE replies;
+ALTER TABLE replies_by_account RENAME TO replies;
+CREATE INDEX replies_age ON replies(stored_at);
+CREATE INDEX replies_account_age ON replies(uid, stored_at);
+CREATE INDEX error_reports_account ON error_reports(uid, received_at);
+)sql"},
   };
   return list;
 }

@@ -1,5 +1,5 @@
 // Command 82: error reports are stored, with or without a valid token, always answered {}, and
-// bounded in size and in rate per device.
+// bounded in size and in rate per device and per account.
 #include <gtest/gtest.h>
 
 #include "tests/server/support/DbPeek.h"
@@ -70,4 +70,16 @@ TEST_F(Reports, EachDeviceIsBoundedPerHour) {
             std::vector<std::string>{"30"});
   EXPECT_EQ(column("SELECT COUNT(*) FROM error_reports WHERE mac = ?", {quiet.mac}),
             std::vector<std::string>{"1"});
+}
+
+TEST_F(Reports, EachAccountIsBoundedPerHourWhateverDeviceItNames) {
+  Device player{freshMac()};
+  client.login(player);
+  for (int i = 0; i < 70; ++i) {
+    Device claimed = player;
+    claimed.mac = freshMac();  // a new device identifier for every report
+    EXPECT_EQ(client.send(claimed, 82, {{"b", "flood"}}), json::object());
+  }
+  EXPECT_EQ(column("SELECT COUNT(*) FROM error_reports WHERE uid = ?", {std::to_string(*player.uid)}),
+            std::vector<std::string>{"60"});
 }

@@ -92,3 +92,47 @@ TEST_F(Resends, CommittedChangesSurviveAKill) {
   EXPECT_EQ(login["User"]["GoldNum"], 1);
   EXPECT_EQ(login["Guide"]["done"], 22);
 }
+
+TEST(ResendTerms, UnderTheLongestSkewAResendAtTheFarEndIsStillAnsweredFromTheStore) {
+  // t is accepted from a week before the clock to a week after it: the same text can come back
+  // two weeks after it was first answered.
+  constexpr std::int64_t kWeek = 7 * 24 * 3600;
+  ServerConfig config{.clockOffset = -kWeek + 60,
+                      .fixtureJson = R"({"accounts": [{"Mac": "skew-rich", "User": {"Vip": 3, "YB": 5000}}]})",
+                      .extraArgs = {"--skew", std::to_string(kWeek), "--token-ttl", std::to_string(4 * kWeek)}};
+  ServerProcess server{config};
+  GameClient client{server.port(), config.clockOffset};
+  Device player{"skew-rich"};
+  client.login(player);
+  std::int64_t t = client.serverNow() + kWeek - 120;
+  std::string text = client.envelopeText(player, 42, {{"num", 10}, {"ty", 1}}, {.t = t});
+  HttpReply first = client.postEnvelope(text);
+  ASSERT_TRUE(first.json && first.json->contains("GoldNum")) << first.body;
+
+  config.clockOffset = kWeek - 180;  // the clock two weeks on, t still inside the window
+  server.restart(config);
+  client.retarget(server.port(), config.clockOffset);
+  client.send(player, 5);  // the first request of a run drops old stored replies
+  EXPECT_EQ(client.postEnvelope(text).body, first.body);
+  EXPECT_EQ(client.send(player, 5)["User"]["YB"], 5000 - 10) << "paid once";
+}
+
+TEST(ResendTerms, AnotherAccountUsingADevicesSeqsDoesNotBlockIt) {
+  ServerProcess server;
+  GameClient client{server.port()};
+  Device victim{freshMac()}, other{freshMac()};
+  client.login(victim);
+  client.login(other);
+  // The other account sends with the victim's device identifier and its next counter values.
+  Device forged = other;
+  forged.mac = victim.mac;
+  forged.seq = victim.seq;
+  auto guide = [](int done) {
+    return json{{"ty", 1}, {"done", done}, {"data", R"({"complete":{},"detail":{}})"}};
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(client.send(forged, 83, guide(10 + i)).contains("c"));
+  for (int i = 0; i < 3; ++i) {
+    json r = client.send(victim, 83, guide(20 + i));
+    EXPECT_FALSE(r.contains("c")) << r.dump();
+  }
+}

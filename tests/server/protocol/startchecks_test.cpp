@@ -88,3 +88,19 @@ TEST(StartChecks, AReadOnlyDatabaseIsRefused) {
   EXPECT_EQ(ServerProcess::runOnce(serve(db), out, wrapper), 1);
   EXPECT_NE(out.find("read-only"), std::string::npos) << out;
 }
+
+TEST(LogFile, IsRotatedAtItsSizeLimit) {
+  ServerProcess server;
+  std::string path = server.dir().file("server.log");  // the file this helper reads the port from
+  ServerConfig config;
+  config.extraArgs = {"--log-file", path, "--log-max-bytes", "4096"};
+  server.restart(config);
+  GameClient client{server.port()};
+  Device d{freshMac()};
+  client.login(d);
+  for (int i = 0; i < 150; ++i) ASSERT_TRUE(client.send(d, 5).contains("User"));
+  EXPECT_LE(std::filesystem::file_size(path), 4096u);
+  ASSERT_TRUE(std::filesystem::exists(path + ".1"));
+  EXPECT_LE(std::filesystem::file_size(path + ".1"), 4096u);
+  EXPECT_GT(std::filesystem::file_size(path + ".1"), 3000u) << "a rotated file is full";
+}
