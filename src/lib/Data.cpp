@@ -78,6 +78,24 @@ const json* entryOf(const json& part, int k) {
   return nullptr;
 }
 
+// The stage numbers of a reply's stage list in rising order: every key that is a number k
+// written as text (a list counts from 1), gaps and all.
+std::vector<int> stageNumbers(const json& part) {
+  std::vector<int> out;
+  if (part.is_array()) {
+    for (size_t k = 1; k <= part.size(); ++k) out.push_back(static_cast<int>(k));
+  } else if (part.is_object()) {
+    for (const auto& [key, value] : part.items()) {
+      if (key.empty() || key.size() > 6 || key[0] == '0' ||
+          key.find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      out.push_back(std::stoi(key));
+    }
+    std::sort(out.begin(), out.end());
+  }
+  return out;
+}
+
 bool hubExists() { return static_cast<bool>(GameMgr::getInstance().m_mainScene); }
 
 // T(k): the cumulative exp at the end of level k; T(0) = 0. The top row holds -1.
@@ -354,9 +372,8 @@ void setPointsList(int family, const json& reply) {
   bool elite = family == 3;
 
   ChapterRecord record;
-  for (int k = 1;; ++k) {
+  for (int k : stageNumbers(a)) {
     const json* entry = entryOf(a, k);
-    if (!entry) break;
     StageRecord stage;
     stage.row = CardInfo::getInstanceInfo(chapter, k, elite, family);
     if (const json* star = entryOf(r, k)) stage.ClearanceStar = *star;

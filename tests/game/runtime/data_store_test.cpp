@@ -259,6 +259,19 @@ TEST_F(DataStore, TreasureDungeonKeepsItsAttemptsOnTheChapter) {
   ASSERT_TRUE(std::holds_alternative<conf::DongTianStage>(dungeon.Detail[0].row));
 }
 
+TEST_F(DataStore, AStageListWithAGapKeepsEveryStage) {
+  Data::setPointsList(1, {{"i", 1}, {"a", {{"3", json::object()}, {"1", json::object()}, {"x", json::object()}}},
+                          {"r", {{"1", 3}, {"3", 1}}}, {"t", {{"3", 4}}}});
+  const auto& chapter = Data::pointsOf(1).at(1);
+  ASSERT_EQ(chapter.Detail.size(), 2u);
+  EXPECT_EQ(chapter.InstanceLen, 2);
+  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[0].row).ClassIndex, 1);
+  EXPECT_EQ(chapter.Detail[0].ClearanceStar, json(3));
+  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[1].row).ClassIndex, 3);
+  EXPECT_EQ(chapter.Detail[1].ClearanceStar, json(1));
+  EXPECT_EQ(chapter.Detail[1].LastTimes, json(4));
+}
+
 TEST_F(DataStore, ANewChapterReplyReplacesTheOldRecord) {
   Data::setPointsList(1, {{"i", 2}, {"a", {{"1", json::object()}, {"2", json::object()}}}});
   Data::setPointsList(1, {{"i", 2}, {"a", {{"1", json::object()}}}, {"r", {{"1", 2}}}});
