@@ -1,11 +1,13 @@
 // Bitmap digits, chance rolls, drop plans, head icons, skeletons and clock texts.
 #include "lib/UiHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "common/Tools.h"
 #include "common/common.h"
+#include "conf/Chance.h"
 #include "conf/Constant.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -73,9 +75,11 @@ FontNum getFontNum(const std::optional<std::string>& text, int style) {
 }
 
 bool CountHitRate(double rate) {
-  int r = math_random(1, 1000);
-  double scaled = rate <= 1 ? rate * 1000 : rate;
-  return r <= scaled;
+  const int r = math_random(1, 1000);
+  if (std::isnan(rate)) return false;
+  // In millionths, then the rule every roll shares.
+  const double clamped = std::clamp(rate, -1e6, 1e6);
+  return conf::chanceHits(r, std::llround(clamped * 1000000), 1000000);
 }
 
 DropPlan ChestDownRate() {

@@ -81,9 +81,11 @@ struct HitNumbers {
 };
 // Damage before crit and job factors: the normal attack's, or skill k's sum of its parts.
 int64_t baseDamage(const BattleUnit& attacker, const BattleUnit& target, int skill, int roll);
-// Whether a draw r of 1 to 1000 hits: r x 10 <= 9500 - Dodges (attacker level at most the
-// target's), else <= 10000 - Dodges.
+// Whether a draw r of 1 to 1000 hits: the chance (9500 - Dodges) / 10000 when the attacker's
+// level is at most the target's, else (10000 - Dodges) / 10000, under the rule of conf/Chance.h.
 bool hitTest(int draw, int attackerLv, int targetLv, conf::Milli dodges);
+// Whether a draw r of 1 to 1000 crits: the chance Crits / 10000 under the same rule.
+bool critTest(int draw, conf::Milli crits);
 // Target energy for damage: floor(amount x F / Lives), F 500, 700, 750 by row.
 int64_t sufferGas(int64_t amount, int64_t lives, int row);
 

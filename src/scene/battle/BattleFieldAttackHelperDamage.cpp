@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/common.h"
+#include "conf/Chance.h"
 #include "conf/HeroES.h"
 #include "conf/HeroS.h"
 #include "lib/print.h"
@@ -59,11 +60,17 @@ int64_t baseDamage(const BattleUnit& attacker, const BattleUnit& target, int ski
   return std::max<int64_t>(damage, 0);
 }
 
+namespace {
+// Ten-thousandths held as Milli: one whole chance is 10000 x 1000.
+constexpr int64_t kTenThousandths = 10000 * conf::Milli::kScale;
+}  // namespace
+
 bool hitTest(int draw, int attackerLv, int targetLv, conf::Milli dodges) {
-  // In thousandths of a ten-thousandth.
-  int64_t threshold = (attackerLv <= targetLv ? 9500000 : 10000000) - dodges.thousandths;
-  return static_cast<int64_t>(draw) * 10000 <= threshold;
+  const int64_t chance = (attackerLv <= targetLv ? 9500 : 10000) * conf::Milli::kScale - dodges.thousandths;
+  return conf::chanceHits(draw, chance, kTenThousandths);
 }
+
+bool critTest(int draw, conf::Milli crits) { return conf::chanceHits(draw, crits.thousandths, kTenThousandths); }
 
 void AttackResult(int side, int index, const std::string& name, std::optional<Targets> targets,
                   std::optional<int> kindGiven) {
@@ -117,8 +124,7 @@ void AttackResult(int side, int index, const std::string& name, std::optional<Ta
     bool crit = false;
     if (attacker->Crits.thousandths > 0) {
       int draw = math_random(1, 1000);
-      crit = rollRecorded(*attacker, 6,
-                          static_cast<int64_t>(draw) * 10000 <= attacker->Crits.thousandths) != 0;
+      crit = rollRecorded(*attacker, 6, critTest(draw, attacker->Crits)) != 0;
       if (crit) damage = damage * 3 / 2;
     }
     if (attacker->HType == 1 || attacker->HType == 4) damage = damage * 3 / 4;

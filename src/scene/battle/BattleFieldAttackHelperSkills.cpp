@@ -7,6 +7,7 @@
 #include "common/ToolFuncs/AudioMgr.h"
 #include "common/ToolFuncs/UIHelper.h"
 #include "common/common.h"
+#include "conf/Chance.h"
 #include "conf/HeroS.h"
 #include "scene/battle/BattleFieldAttack.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
@@ -54,13 +55,8 @@ void removeClip(BattleUnit& u, int64_t tag) {
 // True when the code was on.
 bool clearCode(BattleUnit& u, int code) { return u.skillStatus.erase(code) > 0; }
 
-// A chance in thousandths rolled the way the hit-rate helper reads it: at most 1 is a share,
-// above 1 per mille.
-bool rollChance(Milli chance) {
-  const int r = math_random(1, 1000);
-  if (chance.thousandths <= 1000) return r <= chance.thousandths;
-  return static_cast<int64_t>(r) * 1000 <= chance.thousandths;
-}
+// One draw against a chance under the rule every roll shares (conf/Chance.h).
+bool rollChance(Milli chance) { return conf::chanceHits(math_random(1, 1000), chance); }
 
 Milli entryA(const std::vector<Milli>& e) { return e.empty() ? Milli{} : e[0]; }
 bool hasB(const std::vector<Milli>& e) { return e.size() >= 2; }

@@ -104,10 +104,33 @@ TEST(HitTest, TenThousandthsAtTheBoundaries) {
                         {950, 11, 10, 500, true},  {951, 11, 10, 500, false},
                         {950, 9, 10, 0, true},     {951, 9, 10, 0, false},
                         {1000, 11, 10, 0, true},   {1, 10, 10, 9500, false},
-                        {1, 10, 10, 9490, true},   {1, 11, 10, 9990, true}};
+                        {1, 10, 10, 9490, true},   {1, 11, 10, 9990, true},
+                        // Exactly one: every draw hits.
+                        {1000, 10, 10, -500, true},
+                        // Above one the chance reads per mille: 2 hits on draws of 1 and 2 only.
+                        {2, 10, 10, -10500, true}, {3, 10, 10, -10500, false},
+                        {2, 11, 10, -10000, true}, {3, 11, 10, -10000, false},
+                        {1, 11, 10, -1, true},     {2, 11, 10, -1, false},
+                        {1000, 11, 10, -1, false}};
   for (const Case& c : cases)
     EXPECT_EQ(BattleFieldAttackHelper::hitTest(c.draw, c.attackerLv, c.targetLv, conf::Milli::whole(c.dodges)), c.hit)
         << c.draw << " " << c.attackerLv << "/" << c.targetLv << " dodge " << c.dodges;
+}
+
+TEST(CritTest, TenThousandthsWithChancesAboveOnePerMille) {
+  struct Case {
+    int draw;
+    int64_t crits;
+    bool crit;
+  };
+  const Case cases[] = {{200, 2000, true},    {201, 2000, false},  {1, 1, false},
+                        {1000, 10000, true},  {999, 9999, true},   {1000, 9999, false},
+                        {1, 12000, true},     {2, 12000, false},   {1000, 12000, false},
+                        {2, 20000, true},     {3, 20000, false},   {1, 10001, true},
+                        {2, 10001, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BattleFieldAttackHelper::critTest(c.draw, conf::Milli::whole(c.crits)), c.crit)
+        << "draw " << c.draw << " crits " << c.crits;
 }
 
 TEST_F(Hits, HighDodgeIsNeverHitAtEqualLevel) {
