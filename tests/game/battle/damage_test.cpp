@@ -213,11 +213,17 @@ TEST_F(Hits, ReplayShortOfRollsDrawsFreshOnes) {
   BattleUnit& a = add(1, {});
   BattleUnit& t = add(2, {.lives = 10000});
   record(a, {}, {});
+  // The fresh draws the attack will make: its factor, then its hit (no crit roll without Crits).
+  math_randomseed(3);
+  const int factor = math_random(90, 110);
+  const int draw = math_random(1, 1000);
+  ASSERT_LE(draw, 950) << "the seed is chosen for a hit";
+  ASSERT_NE(factor, 100) << "the seed is chosen for a factor that shows";
   math_randomseed(3);
   BattleFieldAttackHelper::AttackResult(1, 1, "attack");
   EXPECT_TRUE(a.randTable[0].empty());  // nothing appended in a replay
   EXPECT_EQ(a.pvpRandTimes[1], 2);
-  EXPECT_LE(t.blood, 10000);
+  EXPECT_EQ(10000 - t.blood, 100 * 100 * factor / 100 / 150) << "factor " << factor;
 }
 
 }  // namespace

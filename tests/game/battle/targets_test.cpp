@@ -144,22 +144,35 @@ TEST_F(Field, ACharmedHeroAimsAtItsOwnSideWithoutItself) {
 TEST_F(Field, MonsterGoals) {
   struct Case {
     int goal;
+    std::vector<int> rows;  // side 2's rows, in list order
+    std::vector<int> dead;
     Targets expected;
   };
+  const std::vector<int> field = {1, 1, 2, 3, 3};
+  const Case cases[] = {
+      {1, field, {}, {1}},
+      {2, field, {}, {3}},
+      {2, field, {3}, {1}},  // nobody left in row 2: the first candidate
+      {3, field, {}, {4}},
+      {21, field, {}, {1, 2, 3, 4, 5}},
+      {11, field, {}, {1, 2}},                // the first unit stands in row 1: row 1 only
+      {11, {3, 1, 2, 3, 3}, {}, {2, 1, 4, 5}},  // row 1, then the first unit's row 3
+      {11, {2, 1, 2, 3, 3}, {1}, {2, 3}},       // the first unit's row counts though it is dead
+  };
   add(1, 150301, 1);
-  for (const Case& c : {Case{1, {1}}, Case{2, {3}}, Case{3, {4}}, Case{21, {1, 2, 3, 4, 5}}}) {
+  for (const Case& c : cases) {
     auto id = monsterWithGoal(c.goal);
-    if (!id) continue;
+    ASSERT_TRUE(id) << "no monster row with Goal " << c.goal;
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      BattleUnit& u = *list->at(2, static_cast<int>(i) + 1);
+      u.HPosition = c.rows[i];
+      u.blood = 100;
+    }
+    for (int i : c.dead) kill(2, i);
     list->at(1, 1)->Id = *id;
     auto a = BattleFieldAttackHelper::HeroAttackSite(1, 1);
     EXPECT_EQ(a.targets, c.expected) << "Goal " << c.goal;
     EXPECT_EQ(a.skill, 0);
-  }
-  // Nobody left in row 2: the first candidate.
-  if (auto id = monsterWithGoal(2)) {
-    kill(2, 3);
-    list->at(1, 1)->Id = *id;
-    EXPECT_EQ(BattleFieldAttackHelper::HeroAttackSite(1, 1).targets, (Targets{1}));
   }
 }
 

@@ -66,6 +66,19 @@ TEST_F(SocketClient, FirstEnvelopeIsSignedAndCarriesTheInstallationFields) {
   EXPECT_TRUE(e.p["Seq"].is_number_integer());
 }
 
+TEST_F(SocketClient, TheSignatureMatchesAVectorWorkedByHand) {
+  // MD5 of "20002|9|1767225600|TESTKEY1": u, c, t and the key, in the order they are signed.
+  const std::string key = config::HTTP_KEY;
+  config::HTTP_KEY = "TESTKEY1";
+  Data::userList["UId"] = 20002;
+  eng::Clock& clock = world.director().clock();
+  clock.setEpochStart(1767225600LL * 1000000 - clock.elapsed());
+  socketInit::new_(request(9));
+  config::HTTP_KEY = key;
+  ASSERT_EQ(net.last().t, 1767225600);
+  EXPECT_EQ(net.last().s, "8d6bc3bb78be0c567a231bb53c6bba24");
+}
+
 TEST_F(SocketClient, CallerTableIsNotChangedAndOnlyCAndPAreTaken) {
   json req = {{"c", 5}, {"p", {{"x", 1}}}, {"extra", "ignored"}};
   json before = req;
