@@ -184,9 +184,13 @@ bool socketInit::takeReply(const std::string& body) {
     return true;
   }
   if (!decoded || !decoded->is_object()) {
-    if (!body.empty()) eng::log::warn("unreadable reply to command " + std::to_string(command));
-    receive = {{"c", command}};
-    return true;
+    // A garbled answer is no answer: the player gets the retry overlay, never a silent loss.
+    eng::log::error("unreadable reply to command " + std::to_string(command) + " (" +
+                    std::to_string(body.size()) + " bytes); handled as a failed request");
+    receive = json();
+    replyState_ = Awaiting;
+    HttpResultFail();
+    return false;
   }
 
   receive = std::move(*decoded);
@@ -230,7 +234,7 @@ bool socketInit::takeReply(const std::string& body) {
   if (command > 3) {
     const char* key = receive.contains("User") ? "User" : receive.contains("NUser") ? "NUser" : nullptr;
     if (key) {
-      json user = receive[key];
+      const json& user = receive[key];
       guarded("player record", [&] {
         Data::setUserList(user);
         GameMgr::getInstance().setPlayerInfo(Data::userList);

@@ -34,3 +34,16 @@ TEST(Json, BrokenUtf8IsReplacedNotThrown) {
   ASSERT_NO_THROW(text = eng::dumpJson(v));
   EXPECT_EQ(text, "{\"name\":\"ab\xef\xbf\xbd\"}");
 }
+
+TEST(Json, NestingIsBoundedAndBracketsInTextsDoNotCount) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(eng::parseJson(nested(eng::kMaxJsonDepth)));
+  std::string error;
+  EXPECT_FALSE(eng::parseJson(nested(eng::kMaxJsonDepth + 1), &error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+  EXPECT_FALSE(eng::parseJson(nested(200000)));
+  EXPECT_FALSE(eng::parseJson(std::string(200000, '{')));
+  auto inText = eng::parseJson("{\"a\": \"" + std::string(2000, '[') + "\\\"{\"}");
+  ASSERT_TRUE(inText);
+  EXPECT_EQ((*inText)["a"].get<std::string>().size(), 2002u);
+}

@@ -217,19 +217,44 @@ TEST_F(SocketClient, ListReplyReachesTheCallbackUnchanged) {
   EXPECT_EQ(client().sendState(), socketInit::Idle);
 }
 
-TEST_F(SocketClient, EmptyOrUnreadableBodyRunsNoCallbackAndFreesTheClient) {
-  for (const char* body : {"", "%%% not base64 %%%", "bm90IGpzb24="}) {
-    SCOPED_TRACE(body);
+TEST_F(SocketClient, AnUnreadableBodyIsAFailedRequestAndTheRetryGetsTheReply) {
+  // Empty, not base64, base64 of no JSON, JSON that is no object or list, and a reply nested
+  // 200,000 deep (refused by the parser before anything copies it).
+  std::string deep = eng::base64Encode(std::string(200000, '[') + std::string(200000, ']'));
+  for (std::string body : {std::string(), std::string("%%% not base64 %%%"), std::string("bm90IGpzb24="),
+                           eng::base64Encode("42"), deep}) {
+    SCOPED_TRACE(body.substr(0, 20));
     net.answerNext(Answer::raw(body));
     net.answerNext(Answer::reply({{"ok", 1}}));
-    bool first = false, second = false;
-    socketInit::new_(request(7), [&](const json&) { first = true; });
-    socketInit::new_(request(5), [&](const json&) { second = true; });
-    world.step(2);
-    EXPECT_FALSE(first);
-    EXPECT_TRUE(second);
-    EXPECT_EQ(client().receive, json::object({{"ok", 1}}));
+    int called = 0;
+    json got;
+    socketInit::new_(request(7), [&](const json& r) {
+      ++called;
+      got = r;
+    });
+    world.step();
+    EXPECT_EQ(called, 0);
+    ASSERT_EQ(retryLayers(), 1u);
+    EXPECT_EQ(client().replyState(), socketInit::Failed);
+    EXPECT_EQ(client().sendState(), socketInit::Busy);
+    world.tap({568, 320});
+    world.step();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(got, json::object({{"ok", 1}}));
+    EXPECT_EQ(retryLayers(), 0u);
+    EXPECT_EQ(client().sendState(), socketInit::Idle);
   }
+}
+
+TEST_F(SocketClient, AnUnreadableBodyToASilentRequestDropsItAndTheQueueGoesOn) {
+  net.answerNext(Answer::raw("%%%"));
+  net.answerNext(Answer::reply({{"ok", 1}}));
+  bool second = false;
+  socketInit::new_(request(82), nullptr, socketInit::kSilentStep);
+  socketInit::new_(request(5), [&](const json&) { second = true; });
+  world.step(2);
+  EXPECT_EQ(retryLayers(), 0u);
+  EXPECT_TRUE(second);
 }
 
 TEST_F(SocketClient, CallbackRequestsQueueBehindEarlierOnesAndKeepTheirWatchdog) {
