@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/server/support/DbPeek.h"
+#include "tests/server/support/FixedClock.h"
 #include "tests/server/support/GameClient.h"
 #include "tests/server/support/ServerProcess.h"
 
@@ -71,8 +72,9 @@ class Heroes : public ::testing::Test {
     EXPECT_EQ(reply["d"], text) << reply.dump();
   }
 
-  ServerProcess server{ServerConfig{.fixtureJson = json{{"accounts", kAccounts}}.dump()}};
-  GameClient client{server.port()};
+  // At noon, so the day's purchases never meet a midnight.
+  ServerProcess server{ServerConfig{.clockOffset = offsetToTimeOfDay(12), .fixtureJson = json{{"accounts", kAccounts}}.dump()}};
+  GameClient client{server.port(), server.clockOffset()};
 };
 
 }  // namespace
