@@ -1,4 +1,4 @@
-// The workshop builder (empty screens of their names for now).
+// The workshop builder and its selection popups (empty layers of their names for now).
 #include "Layer/Refine/RefineMgr.h"
 
 namespace RefineMgr {
@@ -9,6 +9,13 @@ eng::Ptr<eng::Layer> createRefineLayer(int kind, std::optional<std::string> uk) 
                  : kind == RefineType::TalismanMerge ? "TalismanMergeLayer"
                                                      : "RefineLayer");
   if (uk) layer->setUserData(*uk);
+  return layer;
+}
+
+eng::Ptr<eng::Layer> createSelLayer(int kind, SelTalismanArgs args) {
+  auto layer = eng::Layer::create();
+  layer->setName(kind == RefineType::Talisman ? "RefineSelTalisman" : "RefineSelHeroLayer");
+  if (kind == RefineType::Talisman) layer->setUserData(std::move(args));
   return layer;
 }
 

@@ -340,10 +340,7 @@ RelateWithInfo getRelateWithInfo(int heroId, std::optional<int> totalClass, int 
 
 // ---- souls ----
 
-int getHeroBaseStar(int heroId) {
-  const auto* r = conf::HeroES::record(heroId);
-  return r ? r->BeginS : 0;
-}
+int getHeroBaseStar(int heroId) { return static_cast<int>(formula::summonStar(heroId)); }
 
 int getNeedSoulNum(std::optional<int> star, bool summon) {
   int s = star.value_or(1);

@@ -94,8 +94,6 @@ constexpr const char* kHeroHeadName = "Hero_Head_Img";
 constexpr const char* kRoundHeadCut = "res/resource/images/ui/common/head_cut_bg.png";
 constexpr int kTipsFontSize = 30;
 
-eng::Color4B textColor(const Constant::Rgb& c) { return {c.r, c.g, c.b, 255}; }
-
 eng::Ptr<eng::ui::Text> text(const std::string& s, int fontSize) {
   return eng::ui::Text::create(s, std::string(Constant::TEXT_CONFIG::FONT_NAME), fontSize);
 }
@@ -132,6 +130,8 @@ eng::Ptr<eng::Sprite> playOnce(const std::vector<eng::Ptr<eng::SpriteFrame>>& fr
 }
 
 }  // namespace
+
+eng::Color4B textColor(const Constant::Rgb& c) { return {c.r, c.g, c.b, 255}; }
 
 // ---- toasts and dialogs ----
 

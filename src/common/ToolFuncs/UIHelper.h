@@ -14,8 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "conf/Constant.h"
 #include "conf/TextFormat.h"
 #include "engine/actions/Action.h"
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/node/Node.h"
@@ -166,6 +168,8 @@ int labelRows(std::string_view text, double fontSize, double width);
 
 // ---- switches and drawing programs ----
 
+// A named colour as an opaque text colour.
+eng::Color4B textColor(const Constant::Rgb& colour);
 // Touch enabled and bright both set to the flag.
 void setUIBtnEnabled(eng::ui::Button* button, bool enabled);
 void setGreyEffect(eng::Node* node);

@@ -9,6 +9,7 @@
 #include "Layer/Activity/ActivityMgr.h"
 #include "Layer/DrawCard/DrawCardLayer.h"
 #include "Layer/Hero/HeroInfoLayer.h"
+#include "engine/ui/Button.h"
 #include "Layer/Index/BattleLayer.h"
 #include "Layer/Index/FourBeastLayer.h"
 #include "Layer/Index/WonderfulLayer.h"
@@ -434,11 +435,11 @@ TEST_F(Navigation, HeroDetailOpensAtTheHerosPlaceOrTheFirstOwnedHero) {
   auto details = gametest::childrenOf<HeroInfoLayer>(current.get());
   ASSERT_EQ(details.size(), 2u);
   EXPECT_EQ(details[0]->getLocalZOrder(), 12);
-  EXPECT_EQ(details[0]->m_index, 2u);
-  EXPECT_TRUE(details[0]->m_skillTab);
-  EXPECT_EQ(details[0]->m_heroIds, owned);
-  EXPECT_EQ(details[1]->m_index, 0u);
-  EXPECT_FALSE(details[1]->m_skillTab);
+  EXPECT_EQ(details[0]->m_curIdx, 3) << "the screen counts its heroes from 1";
+  EXPECT_EQ(details[0]->m_curSelBtn->getName(), "Skill_Btn");
+  EXPECT_EQ(details[0]->m_heroIdList, owned);
+  EXPECT_EQ(details[1]->m_curIdx, 1);
+  EXPECT_EQ(details[1]->m_curSelBtn->getName(), "Attribute_Btn");
 }
 
 TEST_F(Navigation, HeroDetailWithNoOwnedHeroOpensNothing) {
