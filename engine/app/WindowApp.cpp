@@ -15,6 +15,8 @@ int runWindowed(const std::function<void(Director&)>& setup, WindowOptions optio
   std::unique_ptr<WindowBackend> backend;
   try {
     backend = std::make_unique<WindowBackend>(config.designSize, options);
+  } catch (const NoDisplayError&) {
+    return kExitNoDisplay;
   } catch (const std::exception& e) {
     log::error(e.what());
     return 1;

@@ -9,9 +9,11 @@
 
 namespace eng {
 
+inline constexpr int kExitNoDisplay = 3;
+
 // setup runs once with the live director (run the first scene there); teardown runs once the
 // loop has ended, while the director still lives. Returns the process exit code: 0 after a
-// normal end, 1 when the window cannot be opened.
+// normal end, 1 when the window cannot be opened, kExitNoDisplay when there is no display.
 int runWindowed(const std::function<void(Director&)>& setup, WindowOptions options = {},
                 const std::function<void(Director&)>& teardown = {});
 

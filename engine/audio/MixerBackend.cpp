@@ -1,6 +1,7 @@
 // The SDL_mixer backend: one music stream, effects decoded once and kept, played on free channels.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <map>
@@ -11,6 +12,18 @@
 namespace eng {
 
 namespace {
+
+// ALSA prints its own lines for a machine without a sound card before SDL gives up on it; the
+// log's one line says it instead. Loaded the way SDL loads it, so no link to ALSA is needed.
+void ignoreAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(ignoreAlsaLine);
+}
 
 int mixerVolume(double v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
@@ -97,6 +110,7 @@ class MixerBackend : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> openMixerBackend() {
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info(std::string("no audio device (") + SDL_GetError() + "): sound stays silent");
     return nullptr;

@@ -66,6 +66,8 @@ class Director {
   void pushScene(const Ptr<Scene>& scene);
   void popScene();
   Scene* getRunningScene() const { return running_.get(); }
+  // The scene a change will bring in at the next frame, if one waits.
+  Scene* getPendingScene() const { return pendingScene_.get(); }
   size_t sceneStackDepth() const { return stack_.size(); }
 
   // One frame: pending scene change, time, input, pollers, scheduler, drawing.

@@ -1,6 +1,7 @@
 // The headless backend.
 #include "engine/render/HeadlessBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/director/Director.h"
@@ -19,11 +20,18 @@ void HeadlessBackend::ensureSize(const Size& design) {
 }
 
 void HeadlessBackend::render(Scene* scene, Director& director) {
+  if (held_) return;
   ensureSize(director.getWinSize());
   compositor_->beginFrame(clear_);
   if (scene) scene->visit(*compositor_, Affine::identity());
   lastDrawn_ = compositor_->drawnNodes;
   lastComposites_ = compositor_->composites();
+}
+
+bool HeadlessBackend::isFlat() const {
+  const uint32_t* p = canvas_->data();
+  const size_t n = static_cast<size_t>(canvas_->width()) * canvas_->height();
+  return std::all_of(p, p + n, [first = p[0]](uint32_t v) { return v == first; });
 }
 
 }  // namespace eng

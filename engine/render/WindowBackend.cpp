@@ -19,6 +19,15 @@ WindowBackend::WindowBackend(Size designSize, WindowOptions options)
     : design_(designSize), canvas_(px(designSize.width), px(designSize.height)), compositor_(canvas_) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  // Without a display SDL may settle on a driver that shows nothing; only a caller that names
+  // such a driver (tests) gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen") &&
+      !(asked && std::string(asked) == driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw NoDisplayError();
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

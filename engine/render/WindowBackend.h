@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -35,9 +36,14 @@ struct WindowOptions {
   bool vsync = true;
 };
 
+// Thrown when the only video driver left is one that shows nothing.
+struct NoDisplayError : std::runtime_error {
+  NoDisplayError() : std::runtime_error("no display") {}
+};
+
 class WindowBackend : public Backend {
  public:
-  // Throws std::runtime_error when SDL cannot open the window.
+  // Throws std::runtime_error when SDL cannot open the window (NoDisplayError without a display).
   explicit WindowBackend(Size designSize = {1136, 640}, WindowOptions options = {});
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;

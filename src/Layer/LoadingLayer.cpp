@@ -9,6 +9,7 @@
 #include "engine/layout/LayoutCache.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/platform/UserDefault.h"
+#include "lib/config.h"
 
 eng::Ptr<LoadingLayer> LoadingLayer::create() {
   auto layer = eng::make<LoadingLayer>();
@@ -56,6 +57,7 @@ void LoadingLayer::init() {
 
   std::string version;
   if (director) version = eng::UserDefault(director->fileUtils()).getStringForKey(std::string(Constant::UserDefault::GameVerStr));
+  if (version.empty()) version = config::SET_VERSION;  // as the start-up's Data.Version
   m_widget->find<eng::ui::Text>("Version_Label")->setString(Document::format(Document::VersionStr, version));
 
   toggleTips();

@@ -9,6 +9,7 @@
 #include "common/GameMgr.h"
 #include "common/Openers.h"
 #include "common/PlayerMgr.h"
+#include "common/ToolFuncs/UIHelper.h"
 #include "common/common.h"
 #include "engine/base/Log.h"
 #include "engine/codec/SecureRandom.h"
@@ -66,7 +67,7 @@ void getMac(const std::string& writableFolder) {
 void getDeviceModel() { Data::Device = kDeviceModel; }
 
 void getLoginInfo() {}
-void createLogin() {}
+void createLogin() { UIHelper::showAlertBar(kNoPhoneAccounts); }
 void createLoginOut() {}
 
 std::optional<nlohmann::json> setReceiveData(const std::string& text) {

@@ -24,6 +24,8 @@ void getDeviceModel();
 // The start scene: the current login record goes to onBridgeLoginSuccess.
 void getLoginInfo();
 // The login and logout buttons.
+// There is no phone account service on a computer: the player is told so.
+inline constexpr const char* kNoPhoneAccounts = "这台电脑上没有手机账号，请用游客登录";
 void createLogin();
 void createLoginOut();
 

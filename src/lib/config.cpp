@@ -116,9 +116,17 @@ void apply(const Settings& settings) {
   }
 }
 
+namespace {
+int portOverride = 0;
+}
+
+void overridePort(int port) { portOverride = port; }
+
 void load() {
   std::string warning;
-  apply(readSettings(settingsPath(), &warning));
+  Settings s = readSettings(settingsPath(), &warning);
+  if (portOverride > 0) s.port = portOverride;
+  apply(s);
   if (!warning.empty()) eng::log::warn(warning);
 }
 

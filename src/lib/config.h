@@ -48,6 +48,9 @@ std::string serverUrl(const std::string& host, int port);
 // forced by it (live 0/0, test 1/0, development 1/1).
 void apply(const Settings& settings);
 
+// A port given on the command line wins over the settings file's ServerPort in load().
+void overridePort(int port);
+
 // readSettings(settingsPath()) then apply(); a warning goes to the log.
 void load();
 

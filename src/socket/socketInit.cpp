@@ -139,11 +139,15 @@ void socketInit::start(const json& request, Callback callback, int stepArg) {
   sendHttp();
 }
 
+std::string socketInit::signedUrl(json& envelope) {
+  envelope["s"] = md5_string(signPiece(envelope["u"]) + "|" + signPiece(envelope["c"]) + "|" +
+                             signPiece(envelope["t"]) + "|" + config::HTTP_KEY);
+  return config::HTTP_URL + base64_encode(json_encode(envelope));
+}
+
 void socketInit::sendHttp() {
   receive = json();
-  http_arr["s"] = md5_string(signPiece(http_arr["u"]) + "|" + signPiece(http_arr["c"]) + "|" +
-                             signPiece(http_arr["t"]) + "|" + config::HTTP_KEY);
-  std::string url = config::HTTP_URL + base64_encode(json_encode(http_arr));
+  std::string url = signedUrl(http_arr);
   GameMgr::getInstance().showWaitingLayer(true);
   if (transport_) {
     uint64_t id = envelopeId_;

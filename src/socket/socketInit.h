@@ -38,6 +38,8 @@ class socketInit {
 
   // Signs, encodes and sends the envelope in flight (also the retry button's action).
   void sendHttp();
+  // Signs the envelope (its s) and gives the URL that carries it to the configured server.
+  static std::string signedUrl(nlohmann::json& envelope);
   // Runs the callback of the request in flight with its reply.
   void HttpFunc();
   // The failure path: the retry overlay (a silent request is dropped instead).

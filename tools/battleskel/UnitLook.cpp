@@ -46,7 +46,7 @@ skelgen::FigureLook figureOf(const Unit& u) {
   int step = (u.id / 5) % 5 * 12 - 24;
   body = shade(body, step);
   double size = u.kind == Kind::Hero ? 1 : u.kind == Kind::Monster ? 0.85 : u.kind == Kind::Beast ? 1.6 : 1.3;
-  return {size, body, shade(body, -30), shade({60, 64, 92, 255}, step / 2), std::to_string(u.id)};
+  return {size, body, shade(body, -30), shade({60, 64, 92, 255}, step / 2)};
 }
 
 bool facesLeft(const Unit& u) { return u.kind != Kind::Hero; }

@@ -59,12 +59,6 @@ std::vector<Part> parts(const FigureLook& look) {
                  c.fillRoundRect(0, 0, w, h, 9 * s, darker(look.body, 0.6));
                  c.fillRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 7 * s, look.body);
                  c.fillRoundRect(2 * s, h - 14 * s, w - 4 * s, 4 * s, 1 * s, kGold);  // belt
-                 // The id in two rows of three digits.
-                 std::string a = look.label.substr(0, 3),
-                             b = look.label.size() > 3 ? look.label.substr(3, 3) : "";
-                 double cell = 2 * s, lw = (4 * 3 - 1) * cell;
-                 c.drawDigits(a, (w - lw) / 2, 6 * s, cell, Rgba{255, 255, 255, 255});
-                 c.drawDigits(b, (w - lw) / 2, 18 * s, cell, Rgba{255, 255, 255, 255});
                }});
   p.push_back({"head", "head", 34, 34, 0, 16, 0, [](Canvas& c, double s) {
                  double r = c.width() / 2.0;

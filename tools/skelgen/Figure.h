@@ -12,7 +12,6 @@ namespace skelgen {
 struct FigureLook {
   double size = 1;         // 1: about 90 x 150 pixels
   Rgba body, limbs, legs;  // torso, arms, legs
-  std::string label;       // digits lettered on the torso, up to six
 };
 
 struct SkeletonFiles {

@@ -69,25 +69,6 @@ void Canvas::fillTriangle(double x0, double y0, double x1, double y1, double x2,
       colour);
 }
 
-void Canvas::drawDigits(const std::string& digits, double x, double y, double cell, Rgba colour) {
-  // Rows of three bits, top first.
-  static const uint8_t font[10][5] = {
-      {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-      {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (digits[i] < '0' || digits[i] > '9') continue;
-    const uint8_t* rows = font[digits[i] - '0'];
-    double left = x + static_cast<double>(i) * 4 * cell;
-    fill(
-        [=](double px, double py) {
-          int col = static_cast<int>(std::floor((px - left) / cell));
-          int row = static_cast<int>(std::floor((py - y) / cell));
-          return col >= 0 && col < 3 && row >= 0 && row < 5 && (rows[row] >> (2 - col) & 1);
-        },
-        colour);
-  }
-}
-
 void Canvas::blit(const Canvas& from, int x, int y) {
   for (int row = 0; row < from.height_; ++row)
     for (int col = 0; col < from.width_; ++col) {

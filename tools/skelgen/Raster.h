@@ -1,4 +1,4 @@
-// Pictures for the atlas pages: an RGBA canvas with smooth-edged shapes and a 3 x 5 digit font,
+// Pictures for the atlas pages: an RGBA canvas with smooth-edged shapes,
 // written as PNG.
 #pragma once
 
@@ -26,7 +26,6 @@ class Canvas {
   void fillCircle(double cx, double cy, double radius, Rgba colour);
   void fillTriangle(double x0, double y0, double x1, double y1, double x2, double y2, Rgba colour);
   // Digits 0-9 in a 3 x 5 cell font, each cell `cell` pixels, starting at the top-left x, y.
-  void drawDigits(const std::string& digits, double x, double y, double cell, Rgba colour);
   // Copies another canvas with its top-left at x, y.
   void blit(const Canvas& from, int x, int y);
 

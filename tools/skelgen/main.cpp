@@ -51,16 +51,16 @@ int main(int argc, char** argv) {
     fs::path res = argv[1];
     // The waiting figure: small, walking on the spot.
     skelgen::FigureLook loading{
-        0.6, {40, 150, 150, 255}, {30, 120, 125, 255}, {50, 60, 80, 255}, ""};
+        0.6, {40, 150, 150, 255}, {30, 120, 125, 255}, {50, 60, 80, 255}};
     writeFolder(res / "index" / "loading", loading, skelgen::walkOnly(loading.size), json::array());
     // The sample hero.
     skelgen::FigureLook hero{
-        1, {196, 52, 52, 255}, {170, 44, 44, 255}, {60, 64, 92, 255}, "101020"};
+        1, {196, 52, 52, 255}, {170, 44, 44, 255}, {60, 64, 92, 255}};
     writeFolder(res / "battle" / "act" / "101020", hero, skelgen::unitAnimations(hero.size),
                 skelgen::unitEvents());
     // The recruit screen's two figures, one in blue and one in red.
-    skelgen::FigureLook blue{1.3, {60, 110, 210, 255}, {50, 90, 180, 255}, {40, 50, 90, 255}, ""};
-    skelgen::FigureLook red{1.3, {210, 60, 70, 255}, {180, 50, 60, 255}, {90, 40, 50, 255}, ""};
+    skelgen::FigureLook blue{1.3, {60, 110, 210, 255}, {50, 90, 180, 255}, {40, 50, 90, 255}};
+    skelgen::FigureLook red{1.3, {210, 60, 70, 255}, {180, 50, 60, 255}, {90, 40, 50, 255}};
     fs::path drawCard = res / "resource" / "images" / "ui" / "DrawCard";
     writeFolder(drawCard / "blue_girl", blue, skelgen::recruitIdle(blue.size), json::array());
     writeFolder(drawCard / "red_girl", red, skelgen::recruitIdle(red.size), json::array());

@@ -234,6 +234,23 @@ TEST(Compositor, AColourLayersFillIsItsOwnAndAFadeOfTheLayerReachesItsChildren) 
   EXPECT_PIXEL(st, 13, 13, kBlack, 0);
 }
 
+TEST(Compositor, AHeldBackendKeepsItsLastFrameAndAFlatFrameIsTold) {
+  Stage st;
+  st.draw();
+  EXPECT_TRUE(st.backend->isFlat());
+  auto box = at(solid(8, 8, kRed), 10, 10);
+  st.scene->addChild(box);
+  st.draw();
+  EXPECT_FALSE(st.backend->isFlat());
+  st.backend->setHeld(true);
+  box->removeFromParent();
+  st.draw();
+  EXPECT_PIXEL(st, 13, 13, kRed, 0);
+  st.backend->setHeld(false);
+  st.draw();
+  EXPECT_TRUE(st.backend->isFlat());
+}
+
 TEST(Compositor, RotationAndScaleMoveThePicture) {
   // A 40 x 10 bar, its left end red and the rest white.
   auto tex = paint(40, 10, [](int x, int) { return x < 10 ? kRed : kWhite; });

@@ -212,9 +212,9 @@ TEST_F(LoadingScreen, ShowsTheStoredVersionAndAFirstTip) {
   EXPECT_EQ(layer->m_widget->findOptional<eng::ui::LoadingBar>("Loading_Pgr_Bar")->getPercent(), 0);
 }
 
-TEST_F(LoadingScreen, AnEmptyVersionEntryShowsTheBareLabel) {
+TEST_F(LoadingScreen, AnEmptyVersionEntryShowsTheShippedVersion) {
   auto layer = LoadingLayer::create();
-  EXPECT_EQ(layer->m_widget->findOptional<eng::ui::Text>("Version_Label")->getString(), "版本号:");
+  EXPECT_EQ(layer->m_widget->findOptional<eng::ui::Text>("Version_Label")->getString(), "版本号:1.0");
 }
 
 TEST_F(LoadingScreen, ATipNeverRepeatsTwiceInARowAndAllComeRound) {

@@ -8,7 +8,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "socket/Command.h"
+#include "lib/Data.h"
 #include "tests/game/login/LoginStage.h"
+#include "tests/game/support/Probes.h"
 
 using nlohmann::json;
 
@@ -77,6 +79,13 @@ TEST_F(LoginScreen, WithoutVisitorLoginTheLoginButtonMovesToTheMiddle) {
   auto* button = login("Button_login");
   EXPECT_FALSE(login("Button_visitorLogin")->isVisible());
   EXPECT_EQ(button->getPosition(), eng::Vec2(568, login("Button_go")->getContentSize().height));
+}
+
+TEST_F(LoginScreen, TheAccountButtonSaysThereAreNoPhoneAccountsHereAndSendsNothing) {
+  openLoginScreen();
+  tap(login("Button_login"));
+  EXPECT_EQ(sentCount(), 1u);
+  EXPECT_EQ(gametest::toastTexts(Data::mScene.get()), (std::vector<std::string>{PlatformBridge::kNoPhoneAccounts}));
 }
 
 TEST_F(LoginScreen, TheVisitorButtonSendsTheGameLoginAsAVisitor) {
