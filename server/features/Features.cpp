@@ -16,6 +16,9 @@ CommandTable gameCommands() {
   addHeroCommands(table);
   addItemUseCommands(table);
   addHubContentCommands(table);
+  addItemSellCommands(table);
+  addMysticShopCommands(table);
+  addDrawCardCommands(table);
   return table;
 }
 

@@ -16,6 +16,9 @@ void addStageBattleCommands(CommandTable& table);  // 9 stage battle start, 10 i
 void addHeroCommands(CommandTable& table);         // 7 list, 15 skill, 46 points, 22 summon/star, 65 talisman
 void addItemUseCommands(CommandTable& table);      // 19 items used
 void addHubContentCommands(CommandTable& table);   // 18 bag, 72 chat, 86 notices, 99 announcement, 91 gift code
+void addItemSellCommands(CommandTable& table);     // 14 items sold
+void addMysticShopCommands(CommandTable& table);   // 23 shop, 24 buy, 25 refresh
+void addDrawCardCommands(CommandTable& table);     // 26 draw shops, 27 draw
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

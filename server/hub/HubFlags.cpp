@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "server/content/ContentFile.h"
+#include "server/features/DrawShops.h"
 
 namespace gs {
 
@@ -18,11 +19,20 @@ const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
   static const FlagRule none = [](Database&, const Account&, std::int64_t, std::int64_t) {
     return false;
   };
+  // A free draw of either shop is ready.
+  static const FlagRule freeDraw = [](Database& db, const Account& a, std::int64_t now, std::int64_t) {
+    draw::DrawShopStore store(db);
+    for (std::int64_t kind : {draw::kNormal, draw::kAdvanced}) {
+      draw::ShopView v = draw::viewOf(kind, store.state(a.uid, kind), now);
+      if (v.freeLeft > 0 && v.secondsToNext == 0) return true;
+    }
+    return false;
+  };
   static const std::array<std::pair<const char*, FlagRule>, 10> rules = {{
       {"a", none},  // growth tasks
       {"b", none},  // daily tasks
       {"c", none},  // sign-in
-      {"d", none},  // card draw
+      {"d", freeDraw},  // card draw
       {"e", none},  // mailbox
       {"f", none},  // treasure dungeon
       {"g", none},  // arena

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/store/Database.h"
+#include "server/store/ShopMigration.h"
 #include "server/store/StageBattleMigration.h"
 
 namespace gs {
@@ -184,6 +185,8 @@ CREATE INDEX replies_age ON replies(stored_at);
 CREATE INDEX replies_account_age ON replies(uid, stored_at);
 CREATE INDEX error_reports_account ON error_reports(uid, received_at);
 )sql"},
+      // The draw shops' free draws and the mystic shop's goods.
+      {6, kShopSchema},
   };
   return list;
 }
