@@ -2,7 +2,6 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/actions/Action.h"
 #include "engine/base/ErrorBoundary.h"
@@ -15,9 +14,17 @@ namespace {
 // the last reference to a node, whose destruction walks the lists to drop its own entries.
 template <class V>
 void compact(V& v) {
-  auto dead = std::stable_partition(v.begin(), v.end(), [](const auto& e) { return e->alive; });
-  V gone(std::make_move_iterator(dead), std::make_move_iterator(v.end()));
-  v.erase(dead, v.end());
+  auto first = std::find_if(v.begin(), v.end(), [](const auto& e) { return !e->alive; });
+  if (first == v.end()) return;
+  V gone;
+  auto out = first;
+  for (auto it = first; it != v.end(); ++it) {
+    if ((*it)->alive)
+      *out++ = std::move(*it);  // the slot was emptied: it moved on or into gone
+    else
+      gone.push_back(std::move(*it));
+  }
+  v.erase(out, v.end());
 }
 }  // namespace
 

@@ -7,14 +7,18 @@
 
 namespace shoptest {
 
-gstest::ServerConfig noonServer(const std::vector<nlohmann::json>& accounts, std::int64_t moreSeconds, int seed) {
-  return gstest::ServerConfig{.clockOffset = gstest::offsetToTimeOfDay(12) + moreSeconds,
+gstest::ServerConfig shopServer(const std::vector<nlohmann::json>& accounts, std::int64_t offset, int seed) {
+  return gstest::ServerConfig{.clockOffset = offset,
                               .fixtureJson = gstest::fixtureOf(accounts),
                               .extraArgs = {"--seed", std::to_string(seed)}};
 }
 
 ShopWorld::ShopWorld(const std::vector<nlohmann::json>& a, int s)
-    : accounts(a), seed(s), server(noonServer(a, 0, s)), client(server.port(), server.clockOffset()) {}
+    : accounts(a),
+      seed(s),
+      noon(gstest::offsetToTimeOfDay(12)),
+      server(shopServer(a, noon, s)),
+      client(server.port(), server.clockOffset()) {}
 
 gstest::Device ShopWorld::logged(const std::string& mac) {
   gstest::Device d{mac};
@@ -37,7 +41,7 @@ std::int64_t ShopWorld::heroes(const gstest::Device& d, std::int64_t hero) {
 
 void ShopWorld::later(std::int64_t moreSeconds) {
   shifted += moreSeconds;
-  server.restart(noonServer(accounts, shifted, seed));
+  server.restart(shopServer(accounts, noon + shifted, seed));
   client.retarget(server.port(), server.clockOffset());
 }
 

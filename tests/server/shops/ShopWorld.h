@@ -15,8 +15,8 @@ namespace shoptest {
 
 inline constexpr int kSeed = 7;
 
-gstest::ServerConfig noonServer(const std::vector<nlohmann::json>& accounts, std::int64_t moreSeconds = 0,
-                                int seed = kSeed);
+// offset: the server clock's offset (noon when the world was made, plus any later shift).
+gstest::ServerConfig shopServer(const std::vector<nlohmann::json>& accounts, std::int64_t offset, int seed = kSeed);
 
 class ShopWorld {
  public:
@@ -26,12 +26,13 @@ class ShopWorld {
   nlohmann::json user(gstest::Device& d);
   std::int64_t bag(const gstest::Device& d, std::int64_t item);
   std::int64_t heroes(const gstest::Device& d, std::int64_t hero);
-  // Starts the server again on its database, moreSeconds later than before.
+  // Starts the server again on its database with its clock moreSeconds further on.
   void later(std::int64_t moreSeconds);
   static bool refused(const nlohmann::json& reply, const std::string& text);
 
   std::vector<nlohmann::json> accounts;
   int seed;
+  std::int64_t noon;  // the clock offset that put the server at noon when the world was made
   gstest::ServerProcess server;
   gstest::GameClient client;
   std::int64_t shifted = 0;
