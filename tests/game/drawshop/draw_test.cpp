@@ -40,16 +40,6 @@ DataParser::DrawShopInfo shop(int kind, int free, int remain) {
   return s;
 }
 
-// Every label text under a node, in tree order, joined.
-std::string textOf(eng::Node* node) {
-  if (!node) return "";
-  std::string out;
-  if (auto* label = dynamic_cast<eng::Label*>(node)) out += label->getString();
-  if (auto* text = dynamic_cast<eng::ui::Text*>(node)) out += text->getString();
-  for (const auto& c : node->getChildren()) out += textOf(c.get());
-  return out;
-}
-
 class Draw : public ::testing::Test {
  protected:
   uikit::UikitWorld world;
@@ -118,11 +108,11 @@ TEST_F(Draw, EachButtonSendsItsShopAndTheRequestTypeOfTheMoment) {
 TEST_F(Draw, NormalCountdownShowsFreeForOneTickThenOnlyTheFreeLabel) {
   open(3, 2, 0, 0);
   // The first tick runs at once: 2 -> 1.
-  EXPECT_EQ(textOf(countdown(DrawKind::NORMAL)), "00:01后可以免费招募");
+  EXPECT_EQ(gametest::allTextUnder(countdown(DrawKind::NORMAL)), "00:01后可以免费招募");
   EXPECT_FALSE(freeLabelShown(DrawKind::NORMAL));
   EXPECT_TRUE(widget("Normal_Cost_Img_1")->isVisible());
   world.runFor(1.02);
-  EXPECT_EQ(textOf(countdown(DrawKind::NORMAL)), "免费");
+  EXPECT_EQ(gametest::allTextUnder(countdown(DrawKind::NORMAL)), "免费");
   EXPECT_TRUE(freeLabelShown(DrawKind::NORMAL));
   EXPECT_FALSE(widget("Normal_Cost_Img_1")->isVisible());
   world.runFor(1.0);
@@ -144,19 +134,19 @@ TEST_F(Draw, NormalCountdownStandsStillWithNoFreeDrawsLeft) {
 
 TEST_F(Draw, AdvancedCountdownFormatsHoursAndKeepsItsFreeText) {
   open(0, 0, 1, 3700);
-  EXPECT_EQ(textOf(countdown(DrawKind::ADVANCED)), "1:01:39后可以免费招募");
+  EXPECT_EQ(gametest::allTextUnder(countdown(DrawKind::ADVANCED)), "1:01:39后可以免费招募");
   world.runFor(1.02);
-  EXPECT_EQ(textOf(countdown(DrawKind::ADVANCED)), "1:01:38后可以免费招募");
+  EXPECT_EQ(gametest::allTextUnder(countdown(DrawKind::ADVANCED)), "1:01:38后可以免费招募");
   EXPECT_TRUE(widget("Advaced_Cost_Img_1")->isVisible());
   EXPECT_FALSE(freeLabelShown(DrawKind::ADVANCED));
-  EXPECT_EQ(textOf(layer->createRemainTimeNode(3600).get()), "60:00后可以免费招募");
+  EXPECT_EQ(gametest::allTextUnder(layer->createRemainTimeNode(3600).get()), "60:00后可以免费招募");
   EXPECT_FALSE(world.screenshot("draw_card_countdown").empty());
 
   layer->removeFromParent();
   open(0, 0, 0, 1);
   world.runFor(3.05);
   // At 0 the last node, the free text, stays.
-  EXPECT_EQ(textOf(countdown(DrawKind::ADVANCED)), "免费");
+  EXPECT_EQ(gametest::allTextUnder(countdown(DrawKind::ADVANCED)), "免费");
   EXPECT_TRUE(freeLabelShown(DrawKind::ADVANCED));
   EXPECT_FALSE(widget("Advaced_Cost_Img_1")->isVisible());
 }

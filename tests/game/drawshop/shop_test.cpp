@@ -43,15 +43,6 @@ json shopReply(json list, int timeLast = 3600, int tokens = 0, int cost = 50) {
   return {{"Cost", cost}, {"TimeLast", timeLast}, {"RTNum", tokens}, {"List", std::move(list)}};
 }
 
-std::string textOf(eng::Node* node) {
-  if (!node) return "";
-  std::string out;
-  if (auto* label = dynamic_cast<eng::Label*>(node)) out += label->getString();
-  if (auto* text = dynamic_cast<eng::ui::Text*>(node)) out += text->getString();
-  for (const auto& c : node->getChildren()) out += textOf(c.get());
-  return out;
-}
-
 class Shop : public ::testing::Test {
  protected:
   Shop() {
@@ -99,7 +90,7 @@ TEST_F(Shop, SlotsShowTheirGoodsAndSoldOutGoodsAreGreyedAndShut) {
   for (int i = 4; i <= 8; ++i) EXPECT_FALSE(slot(i)->isVisible()) << i;
   EXPECT_TRUE(in(slot(1), "New_Goods_Mask")->isVisible());
   EXPECT_FALSE(in(slot(2), "New_Goods_Mask")->isVisible());
-  EXPECT_EQ(textOf(slot(1)->getChildByName(ShopLayer::kNameNodeName)), CardInfo::getCardName(kExpPill) + "x2");
+  EXPECT_EQ(gametest::allTextUnder(slot(1)->getChildByName(ShopLayer::kNameNodeName)), CardInfo::getCardName(kExpPill) + "x2");
   auto* money = in(slot(2), "Money_Img");
   auto* price = dynamic_cast<eng::ui::TextAtlas*>(money->getChildByTag(ShopLayer::kPriceLabelTag));
   ASSERT_NE(price, nullptr);
@@ -160,7 +151,7 @@ TEST_F(Shop, QuickBuyGates) {
   world.step();
   ConfirmAlert* ask = confirm();
   ASSERT_NE(ask, nullptr);
-  EXPECT_NE(textOf(ask->m_widget.get()).find(CardInfo::getCardName(kExpPill)), std::string::npos);
+  EXPECT_NE(gametest::allTextUnder(ask->m_widget.get()).find(CardInfo::getCardName(kExpPill)), std::string::npos);
   EXPECT_TRUE(sent(Command::ShopBuy).empty());
   world.runFor(0.35);
   world.tapOn(ask->m_widget->findOptional("Confirm_Btn"));
@@ -288,7 +279,7 @@ TEST_F(Shop, RefreshWithATokenGoesAtOnceAndWithoutOneAsksForIngots) {
   world.step();
   ConfirmAlert* ask = confirm();
   ASSERT_NE(ask, nullptr);
-  EXPECT_EQ(textOf(ask->m_widget.get()), "是否消耗50元宝刷新商店内的8个物品");
+  EXPECT_EQ(gametest::allTextUnder(ask->m_widget.get()), "是否消耗50元宝刷新商店内的8个物品");
   EXPECT_EQ(sent(Command::ShopRefresh).size(), 1u);
   world.runFor(0.35);
   world.tapOn(ask->m_widget->findOptional("Confirm_Btn"));

@@ -21,4 +21,7 @@ std::vector<T*> childrenOf(eng::Node* node) {
 // The texts of the toasts on node, oldest first.
 std::vector<std::string> toastTexts(eng::Node* node);
 
+// Every label and text widget under node (itself included), in tree order, joined.
+std::string allTextUnder(eng::Node* node);
+
 }  // namespace gametest
