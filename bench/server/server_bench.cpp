@@ -1,6 +1,7 @@
 // Requests per second and p99 latency over loopback: command 5 (player record) and command 71
 // (hub flags) through the whole pipeline, beside a handler that answers a fixed body on the same
-// HTTP stack (the ceiling). One client, one keep-alive connection, a fresh envelope per request.
+// HTTP stack and thread pool (the ceiling). 1, 8 or 64 clients at once, each on its own thread
+// and keep-alive connection from its own loopback address, a fresh envelope per request.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -8,7 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/app/GameServer.h"
@@ -33,8 +36,11 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
 
 class Connection {
  public:
-  explicit Connection(std::uint16_t port) : base_("http://127.0.0.1:" + std::to_string(port) + "/api/") {
+  Connection(std::uint16_t port, int client)
+      : base_("http://127.0.0.1:" + std::to_string(port) + "/api/"),
+        from_("host!127.0.0." + std::to_string(2 + client / 32)) {
     curl_ = curl_easy_init();
+    curl_easy_setopt(curl_, CURLOPT_INTERFACE, from_.c_str());
     curl_easy_setopt(curl_, CURLOPT_POST, 1L);
     curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, "");
     curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, 0L);
@@ -56,7 +62,7 @@ class Connection {
 
  private:
   CURL* curl_;
-  std::string base_, url_, body_;
+  std::string base_, from_, url_, body_;
 };
 
 struct Player {
@@ -99,7 +105,7 @@ struct World {
     game = std::make_unique<gs::GameServer>(s, log);
     trivial = std::make_unique<gs::HttpServer>(
         gs::httpOptionsFor(s), [this](const gs::HttpRequest&) { return fixed; }, log);
-    Connection c(game->port());
+    Connection c(game->port(), 0);
     c.post(player.envelope(1, {}));
     auto login = gs::base64Decode(c.post(player.envelope(3, {{"ty", 1}, {"dev", "bench"}})));
     auto reply = login ? gs::parseJson(*login) : std::nullopt;
@@ -121,27 +127,52 @@ World& world() {
   return w;
 }
 
+// Each iteration: every client sends kRound requests, one after another, all clients at once.
+constexpr int kRound = 50;
+
 void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::json params) {
   World& w = world();
   if (w.player.token.empty()) {
     state.SkipWithError("the game login failed");
     return;
   }
-  Connection c(port);
+  const int clients = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Connection>> connections;
+  std::vector<Player> players;
+  for (int i = 0; i < clients; ++i) {
+    connections.push_back(std::make_unique<Connection>(port, i));
+    players.push_back(w.player);
+    players.back().mac = "bench-device-" + std::to_string(i);
+  }
   std::vector<double> micros;
   micros.reserve(1 << 16);
+  std::mutex gather;
+  bool failed = false;
   for (auto _ : state) {
-    std::string text = w.player.envelope(command, params);
-    auto start = Clock::now();
-    const std::string& body = c.post(text);
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    if (body.empty()) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i)
+      threads.emplace_back([&, i] {
+        std::vector<double> mine;
+        mine.reserve(kRound);
+        bool bad = false;
+        for (int k = 0; k < kRound; ++k) {
+          std::string text = players[i].envelope(command, params);
+          auto start = Clock::now();
+          bad = bad || connections[i]->post(text).empty();
+          mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+        std::lock_guard lock(gather);
+        micros.insert(micros.end(), mine.begin(), mine.end());
+        failed = failed || bad;
+      });
+    for (auto& t : threads) t.join();
+    if (failed) {
       state.SkipWithError("no reply");
       return;
     }
   }
   std::sort(micros.begin(), micros.end());
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * clients * kRound);
   if (!micros.empty()) {
     state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
@@ -154,7 +185,7 @@ void BM_Command71HubState(benchmark::State& state) { run(state, world().game->po
 
 }  // namespace
 
-BENCHMARK(BM_TrivialHandler)->UseRealTime();
-BENCHMARK(BM_Command5PlayerRecord)->UseRealTime();
-BENCHMARK(BM_Command71HubState)->UseRealTime();
+BENCHMARK(BM_TrivialHandler)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
+BENCHMARK(BM_Command5PlayerRecord)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
+BENCHMARK(BM_Command71HubState)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
 BENCHMARK_MAIN();
