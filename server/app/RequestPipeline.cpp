@@ -2,6 +2,7 @@
 // signature).
 #include "server/app/RequestPipeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -24,6 +25,7 @@ namespace {
 constexpr std::string_view kApiPrefix = "/api/";
 constexpr std::int64_t kServerId = 1;
 constexpr std::int64_t kMaintenanceSeconds = 600;
+constexpr std::int64_t kExtensionWaitMillis = 50;
 
 // Token expiry is written only when it moves by this much, so a stream of reads does not turn
 // into a stream of disk writes.
@@ -106,15 +108,18 @@ RequestPipeline::Outcome RequestPipeline::process(const HttpRequest& request) {
   if (out.commit && out.extendToken) {
     // A reader's snapshot cannot be turned into a write once another writer has committed, so
     // its token moves forward in a write of its own; the update never moves an expiry back.
+    // A read never waits long behind a writer for it: the answer stands and a later request
+    // extends the token instead.
+    services.db.setBusyMillis(static_cast<int>(std::min<std::int64_t>(kExtensionWaitMillis, services.settings.busyMillis)));
     try {
       Transaction tx(services.db, Transaction::Mode::Write);
       TokenStore(services.db).setExpiry(out.extendToken->first, out.extendToken->second);
       tx.commit();
     } catch (const DbError& err) {
-      // The answer stands; a later request extends the token instead.
       out.note += std::string("; token not extended: ") + err.what();
       out.level = LogLevel::Warn;
     }
+    services.db.setBusyMillis(static_cast<int>(services.settings.busyMillis));
   }
   return out;
 }

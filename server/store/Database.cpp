@@ -114,6 +114,7 @@ void Database::exec(std::string_view sql) {
 
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
+void Database::setBusyMillis(int millis) { sqlite3_busy_timeout(db_, millis); }
 bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 std::string Database::lastError() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
 

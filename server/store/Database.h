@@ -70,6 +70,7 @@ class Database {
   int changes() const;
   std::string lastError() const;
   bool readOnly() const;  // opened for reading only (the file is write-protected)
+  void setBusyMillis(int millis);
 
  private:
   sqlite3* db_ = nullptr;

@@ -1,7 +1,12 @@
 // Many clients at once: the same envelope sent by 32 clients together is applied once and all
-// get the same reply; 32 reads with one token together all succeed and move the token forward.
+// get the same reply; 32 reads with one token together all succeed and move the token forward;
+// while another process holds the write lock, reads are answered at once and a write fails with
+// -9 within the busy time-out.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <future>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -73,4 +78,40 @@ TEST_F(Concurrency, ThirtyTwoReadsWithOneTokenTogetherAllSucceedAndExtendIt) {
   std::int64_t expiry = std::stoll(peekColumn(server.dbPath(), "SELECT expires_at FROM tokens WHERE uid = ?",
                                               {std::to_string(*player.uid)}).at(0));
   EXPECT_GE(expiry, before + 86400 - 1);
+}
+
+TEST(WriteLock, HeldByAnotherProcessReadsGoOnAndAWriteFailsWithinTheBusyTimeOut) {
+  ServerProcess server{ServerConfig{.fixtureJson = R"({"accounts": [{"Mac": "locked-out", "User": {"YB": 5000}}]})",
+                                    .extraArgs = {"--busy-timeout", "1500"}}};
+  GameClient client{server.port()};
+  Device player{"locked-out"};
+  client.login(player);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(server.dbPath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+
+  std::string purchase = client.envelopeText(player, 42, {{"num", 10}, {"ty", 1}});
+  auto writeStart = Clock::now();
+  auto write = std::async(std::launch::async, [&] { return client.postEnvelope(purchase); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto readStart = Clock::now();
+  json read = client.send(player, 5);
+  double readTook = seconds(readStart);
+  HttpReply written = write.get();
+  double writeTook = seconds(writeStart);
+
+  EXPECT_TRUE(read.contains("User")) << read.dump();
+  EXPECT_LT(readTook, 0.8) << "a read does not wait behind the blocked write";
+  ASSERT_TRUE(written.json) << written.body;
+  EXPECT_EQ((*written.json)["c"], -9);
+  EXPECT_GE(writeTook, 1.4);
+  EXPECT_LT(writeTook, 4.0);
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  json again = client.send(player, 42, {{"num", 10}, {"ty", 1}});
+  EXPECT_EQ(again["GoldNum"], 1) << again.dump() << ": the failed write left nothing behind";
 }
