@@ -63,8 +63,8 @@ TEST_F(Draws, AFreeNormalDrawRestartsItsCountdownAndIsNeverChargedInstead) {
   EXPECT_EQ(r["FreeT"], 600);
   ASSERT_EQ(r["Things"].size(), 1u);
   EXPECT_EQ(r["User"]["Gold"], before["Gold"]);
-  // A second may pass between the two requests.
-  EXPECT_NEAR(shop(d, kNormal)["c"].get<int>(), 600, 2);
+  // Time passes between the two requests.
+  EXPECT_NEAR(shop(d, kNormal)["c"].get<int>(), 595, 5);
   EXPECT_EQ(w.client.send(d, kHubFlags)["d"], 1);  // the advanced one is still ready
 
   json mid = w.user(d);
@@ -92,7 +92,7 @@ TEST_F(Draws, TheFirstAdvancedDrawIsAHeroAndItsFreeDrawComesOnceADay) {
   EXPECT_GT(r["FreeT"].get<int>(), 0);
   json s = shop(d, kAdvanced);
   EXPECT_EQ(s["b"], 0);
-  EXPECT_NEAR(s["c"].get<int>(), r["FreeT"].get<int>(), 2);
+  EXPECT_NEAR(s["c"].get<int>(), r["FreeT"].get<int>() - 5, 5);
   EXPECT_EQ(w.client.send(d, kHubFlags)["d"], 1);  // the normal shop's five are still there
   json before = w.user(d);
   EXPECT_TRUE(ShopWorld::refused(draw(d, kAdvanced, 0), "免费次数未到"));

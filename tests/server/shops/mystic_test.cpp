@@ -98,6 +98,7 @@ TEST_F(Mystic, ShortBalancesAndGoodsOfAnotherBatchAreRefused) {
 TEST_F(Mystic, RefreshesRenewTheGoodsForATokenOrTheirIngots) {
   Device d = w.logged("rich");
   json first = w.client.send(d, kShop);
+  w.later(5000);
   json byToken = w.client.send(d, kRefresh, {{"Type", 0}, {"BType", 0}});
   ASSERT_FALSE(byToken.contains("c")) << byToken.dump();
   EXPECT_EQ(byToken["RTNum"], 1);
@@ -105,7 +106,8 @@ TEST_F(Mystic, RefreshesRenewTheGoodsForATokenOrTheirIngots) {
   EXPECT_EQ(byToken["List"].size(), 8u);
   EXPECT_TRUE(byToken.contains("User"));
   // The timed renewal keeps its time.
-  EXPECT_LE(std::abs(byToken["TimeLast"].get<int>() - first["TimeLast"].get<int>()), 2);
+  EXPECT_LE(byToken["TimeLast"].get<int>(), kRenewSeconds - 5000);
+  EXPECT_GT(byToken["TimeLast"].get<int>(), kRenewSeconds - 5000 - 60);
   std::set<std::int64_t> renewed = ids(byToken);
   for (std::int64_t old : ids(first)) EXPECT_EQ(renewed.count(old), 0u) << old;
   EXPECT_TRUE(ShopWorld::refused(w.client.send(d, kBuy, {{"Id", first["List"][0]["Id"]}}), "商品已刷新"));
