@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bad days of ./play, headless: its help and option errors, the port from client.json and
-# --port, a port taken by another program, a server that cannot start on a damaged database
-# (the file stays as it was), and a second game on one data folder. Needs the Release build.
+# --port, a port taken by another program, a server that cannot start on a damaged or empty
+# database (the file stays as it was), and a second game on one data folder. Needs the Release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,15 +57,18 @@ run --smoke --port "$p"
 expect "port taken" 1 "port $p is taken"
 grep -qF "./play --port N" <<<"$out" || fail "port taken: no way out named"
 
-# A damaged database: the server's error, the log and the file named, the file untouched.
-head -c 8192 /dev/urandom >"$data/gameserver.db"
-before=$(md5sum <"$data/gameserver.db")
-run --smoke --port "$(free_port)"
-expect "damaged database" 1 "could not start"
-grep -qF "$data/gameserver.log" <<<"$out" || fail "damaged database: log not named"
-grep -qF "$data/gameserver.db" <<<"$out" || fail "damaged database: file not named"
-[ "$(md5sum <"$data/gameserver.db")" = "$before" ] || fail "damaged database: the file changed"
-rm "$data/gameserver.db"
+# A damaged database (random bytes, or an empty file): the server's error, the log and the
+# file named, the file untouched.
+for damage in random empty; do
+  if [ "$damage" = random ]; then head -c 8192 /dev/urandom >"$data/gameserver.db"; else : >"$data/gameserver.db"; fi
+  before=$(md5sum <"$data/gameserver.db")
+  run --smoke --port "$(free_port)"
+  expect "$damage database" 1 "could not start"
+  grep -qF "$data/gameserver.log" <<<"$out" || fail "$damage database: log not named"
+  grep -qF "$data/gameserver.db" <<<"$out" || fail "$damage database: file not named"
+  [ "$(md5sum <"$data/gameserver.db")" = "$before" ] || fail "$damage database: the file changed"
+  rm "$data/gameserver.db"
+done
 
 # A second game on the same data folder is refused before it starts a server.
 exec 8>"$data/game.lock"

@@ -20,6 +20,8 @@
 #include "lib/ServerProbe.h"
 #include "lib/config.h"
 #include "scene/battle/BattleFieldDebug.h"
+#include "scene/battle/DemoTransport.h"
+#include "socket/socketInit.h"
 #include "lib/gameMain.h"
 #include "scene/ScreenOpeners.h"
 
@@ -112,10 +114,12 @@ void installFiles(eng::Director& d, const std::string& root) {
   d.fileUtils().setDefaultResourceRootPath(root);
 }
 
-// The battle demo fights a campaign stage with five catalogue heroes, without logging in.
+// The battle demo fights a campaign stage with five catalogue heroes, without logging in; its
+// end request is answered on the spot, so it ends in its result window.
 void startDemo(eng::Director& d, const Options& o) {
   if (o.demo == "battle") {
     gameMain(d, false);
+    socketInit::getInstance().setTransport(std::make_shared<DemoTransport>(d));
     LoadAsync::load();  // the icon sheets that loading would have read
     d.runWithScene(eng::Scene::create());
     BattleFieldDebug::startStageBattle();

@@ -1,4 +1,4 @@
-// The window loop. Frames are paced to about 60 a second when the display does not pace them.
+// The window loop, paced to the display's refresh rate.
 #include "engine/app/WindowApp.h"
 
 #include <SDL.h>
@@ -21,17 +21,19 @@ int runWindowed(const std::function<void(Director&)>& setup, WindowOptions optio
     log::error(e.what());
     return 1;
   }
+  // Frames come at the display's rate: a present that waits for the refresh takes the frame's
+  // time itself; otherwise (no vsync, or nothing new to show) the loop sleeps the rest of it.
+  const Micros frameTime = toMicros(backend->refreshSeconds());
   Director director(std::move(backend), config);
   if (setup) director.errors().run("window setup", [&] { setup(director); });
 
-  constexpr Micros kFrame = 16667;
   Micros last = Clock::realMonotonicMicros();
   while (!director.isEnding()) {
     Micros now = Clock::realMonotonicMicros();
     director.frame(now - last);
     last = now;
     Micros spent = Clock::realMonotonicMicros() - now;
-    if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) / 1000));
+    if (spent < frameTime) SDL_Delay(static_cast<Uint32>((frameTime - spent + 500) / 1000));
   }
   if (teardown) director.errors().run("window teardown", [&] { teardown(director); });
   return 0;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -59,6 +60,14 @@ WindowBackend::~WindowBackend() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+double WindowBackend::refreshSeconds() const {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
+    return 1.0 / mode.refresh_rate;
+  return 1.0 / 60;
+}
+
 Letterbox WindowBackend::windowLetterbox() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
@@ -95,6 +104,9 @@ void WindowBackend::handleEvent(const SDL_Event& e, Director& director) {
       }
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        stale_ = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) director.nativeEvent(1);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) director.nativeEvent(2);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pressed_) {
@@ -126,6 +138,13 @@ void WindowBackend::handleEvent(const SDL_Event& e, Director& director) {
 void WindowBackend::render(Scene* scene, Director&) {
   compositor_.beginFrame({0, 0, 0, 255});
   if (scene) scene->visit(compositor_, Affine::identity());
+  // An idle screen draws the same picture each frame: scaling and presenting it again would
+  // cost most of the frame for nothing.
+  const size_t n = static_cast<size_t>(canvas_.width()) * canvas_.height();
+  if (!stale_ && shown_.size() == n && std::equal(shown_.begin(), shown_.end(), canvas_.data())) return;
+  shown_.assign(canvas_.data(), canvas_.data() + n);
+  stale_ = false;
+  ++presented_;
   SDL_UpdateTexture(texture_, nullptr, canvas_.data(), canvas_.strideBytes());
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Backend.h"
@@ -59,6 +60,10 @@ class WindowBackend : public Backend {
   void stopTextInput();
 
   const Canvas& canvas() const { return canvas_; }
+  // Frames presented so far: a frame that shows what the window already shows is not sent again.
+  uint64_t presentedFrames() const { return presented_; }
+  // Seconds between the display's refreshes (1/60 when it does not tell).
+  double refreshSeconds() const;
   // The mapping from window points to design coordinates for the current window size.
   Letterbox windowLetterbox() const;
 
@@ -71,6 +76,9 @@ class WindowBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   TextInputHooks hooks_;
   bool pressed_ = false;
+  std::vector<uint32_t> shown_;  // the canvas as last presented
+  bool stale_ = true;            // the window lost its picture (exposed, resized)
+  uint64_t presented_ = 0;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/app/DemoScene.h"
 #include "engine/app/WindowApp.h"
 #include "engine/render/WindowBackend.h"
+#include "engine/sprite/Sprite.h"
 
 using namespace rt;
 
@@ -150,4 +151,28 @@ TEST(WindowApp, RunsTheDemoUntilTheGameEndsIt) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(frames, 5);
   EXPECT_GT(elapsed, 0);  // real time moved the clock
+}
+
+TEST(WindowBackend, AnUnchangedPictureIsNotPresentedAgainUnlessTheWindowLostIt) {
+  std::unique_ptr<WindowBackend> wb;
+  try {
+    wb = std::make_unique<WindowBackend>(Size{1136, 640}, WindowOptions{"test", {1136, 640}, false});
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << e.what();
+  }
+  WindowBackend* w = wb.get();
+  HeadlessRunner runner(HeadlessRunner::kDefaultStep, std::move(wb));
+  auto scene = Scene::create();
+  runner.director().runWithScene(scene);
+  runner.step(3);
+  EXPECT_EQ(w->presentedFrames(), 1u);
+  auto box = Sprite::createWithTexture(solid(8, 8, kRed));
+  box->setPosition(100, 100);
+  scene->addChild(box);
+  runner.step(2);
+  EXPECT_EQ(w->presentedFrames(), 2u);
+  w->handleEvent(window(SDL_WINDOWEVENT_EXPOSED), runner.director());
+  runner.step(2);
+  EXPECT_EQ(w->presentedFrames(), 3u);
+  EXPECT_GT(w->refreshSeconds(), 0);
 }
