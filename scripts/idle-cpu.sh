@@ -22,7 +22,7 @@ mkdir -p "$XDG_CONFIG_HOME/mythcards"
 display=$((100 + RANDOM % 800))
 Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-port=$((20000 + RANDOM % 30000))
+port=$((20000 + RANDOM % 12000))  # below the ephemeral range
 echo "{\"ServerPort\": $port}" >"$XDG_CONFIG_HOME/mythcards/client.json"
 mkdir -p "$XDG_DATA_HOME/mythcards"
 "$build/server/gameserver" --port "$port" --db "$XDG_DATA_HOME/mythcards/gameserver.db" \

@@ -14,11 +14,12 @@ mkdir -p "$data" "$XDG_CONFIG_HOME/mythcards"
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-# A port nothing answers on.
+# A port nothing answers on, below the kernel's ephemeral range (32768 up), where the local end
+# of some other program's outgoing connection could hold it between this check and the listen.
 free_port() {
   local p
   while :; do
-    p=$((20000 + RANDOM % 30000))
+    p=$((20000 + RANDOM % 12000))
     (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
   done
 }
