@@ -15,6 +15,7 @@ CommandTable gameCommands() {
   addStageBattleCommands(table);
   addHeroCommands(table);
   addItemUseCommands(table);
+  addHeroAdvanceCommands(table);
   addHubContentCommands(table);
   addItemSellCommands(table);
   addMysticShopCommands(table);

@@ -15,6 +15,7 @@ void addTutorialCommands(CommandTable& table);     // 83 tutorial save
 void addStageBattleCommands(CommandTable& table);  // 9 stage battle start, 10 its end
 void addHeroCommands(CommandTable& table);         // 7 list, 15 skill, 46 points, 22 summon/star, 65 talisman
 void addItemUseCommands(CommandTable& table);      // 19 items used
+void addHeroAdvanceCommands(CommandTable& table);  // 13 advance
 void addHubContentCommands(CommandTable& table);   // 18 bag, 72 chat, 86 notices, 99 announcement, 91 gift code
 void addItemSellCommands(CommandTable& table);     // 14 items sold
 void addMysticShopCommands(CommandTable& table);   // 23 shop, 24 buy, 25 refresh

@@ -18,6 +18,7 @@
 #include "server/inventory/HeroStore.h"
 #include "server/protocol/Reply.h"
 #include "server/rules/GameRules.h"
+#include "server/rules/RulesFile.h"
 #include "server/store/Database.h"
 
 namespace gs {
@@ -36,7 +37,6 @@ constexpr std::string_view kCannotSummon = "无法召唤";
 constexpr std::string_view kSoulShortage = "魂魄不足";
 constexpr std::string_view kTopStar = "已达最高星级";
 constexpr std::string_view kNoSuchTalisman = "没有这个法宝";
-constexpr std::int64_t kBoughtSkillPoints = 10;
 
 nlohmann::json heroList(CommandContext& ctx) {
   Account a = playerOf(ctx);
@@ -88,7 +88,7 @@ nlohmann::json buySkillPoints(CommandContext& ctx) {
   const std::int64_t cost = StartingValues::SkillCost;
   if (a.yb < cost) refuse(rules::ingotShortageText());
   a.yb -= cost;
-  a.skillPoint += kBoughtSkillPoints;  // may pass the cap; regeneration then rests
+  a.skillPoint += rules::number("heroes", "skillPointsBought");  // may pass the cap; regeneration then rests
   AccountStore(db).save(a);
   db.query(
         "INSERT INTO skill_point_buys (uid, day, count) VALUES (?, ?, ?) "

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "conf/Constant.h"
 #include "formula/HeroGrowth.h"
 #include "server/store/Database.h"
 
@@ -74,7 +75,7 @@ std::int64_t HeroStore::bagCount(std::int64_t uid, std::int64_t itemId) {
 }
 
 void HeroStore::setBagCount(std::int64_t uid, std::int64_t itemId, std::int64_t count) {
-  InventoryStore(db_).setBagCount(uid, ItemCount{itemId, std::clamp<std::int64_t>(count, 0, kStackLimit)});
+  InventoryStore(db_).setBagCount(uid, ItemCount{itemId, std::clamp<std::int64_t>(count, 0, Constant::StackLimit)});
 }
 
 std::optional<Talisman> HeroStore::talisman(std::int64_t uid, std::int64_t uq) {

@@ -13,9 +13,6 @@ namespace gs {
 
 class Database;
 
-// Most units of one item an account holds.
-inline constexpr std::int64_t kStackLimit = 999;
-
 class HeroStore {
  public:
   explicit HeroStore(Database& db) : db_(db) {}

@@ -269,12 +269,20 @@ void PlayerMgr::addReward(const Json& list) {
 
 // ---- heroes ----
 
+int PlayerMgr::soulsInBag(int heroId) const {
+  if (!m_package) return 0;
+  auto it = m_package->find(CardInfo::getPieceId(heroId));
+  return it != m_package->end() ? it->second.count() : 0;
+}
+
 void PlayerMgr::initHeroList() {
   HeroMap heroes;
   for (const auto& [id, row] : CardFactory::getInstance().getAllheroList()) {
     HeroData h = HeroData::fromRow(row);
     h.IsSummon = false;
-    h.CurSoulNum = 0;
+    // The souls the bag already holds (the server describes owned heroes only, so an unowned
+    // hero's souls would otherwise stay hidden until more arrive).
+    h.CurSoulNum = soulsInBag(id);
     h.NeedSoulNum = CardInfo::getSummonNeedSoul(id);
     heroes.emplace(id, std::move(h));
   }
@@ -331,10 +339,7 @@ std::optional<HeroData> PlayerMgr::parseHeroData(const Json& r) {
   h.Quality = CardInfo::getCardQuality(totalClass);
   h.IsSummon = DataParser::intField(r, "i") == 1;
 
-  h.CurSoulNum = 0;
-  if (m_package)
-    if (auto it = m_package->find(CardInfo::getPieceId(*id)); it != m_package->end())
-      h.CurSoulNum = it->second.count();
+  h.CurSoulNum = soulsInBag(*id);
   h.NeedSoulNum =
       h.HStar <= 0 ? CardInfo::getSummonNeedSoul(*id) : CardInfo::getNeedSoulNum(h.HStar, false);
 

@@ -133,6 +133,8 @@ class PlayerMgr {
  private:
   void startTimer();
   HeroMap& heroMap();
+  // The bag's count of the hero's souls; 0 before the bag is set.
+  int soulsInBag(int heroId) const;
 
   HeroMap m_noHeroes;
   TalismanMap m_noTalismans;

@@ -135,11 +135,12 @@ TEST_F(Player, SoulsGoToTheBagAndTheHero) {
   EXPECT_EQ(player().getHeroData(103020)->CurSoulNum, 999);
 }
 
-TEST_F(Player, SoulsOfAHeroWithoutARecordWaitForOne) {
-  // An open hero no record has described keeps 0 souls whatever the bag says, until it is
-  // described or souls are added.
+TEST_F(Player, SoulsOfAHeroWithoutARecordAreTheBagsFromTheStart) {
+  // The server describes owned heroes only: an open hero no record has described still shows the
+  // souls the bag held at login, so it can be summoned in a later session.
   login(json::array(), json::array({{{"Id", 10302000}, {"c", 25}}}));
-  EXPECT_EQ(player().getHeroData(103020)->CurSoulNum, 0);
+  EXPECT_EQ(player().getHeroData(103020)->CurSoulNum, 25);
+  EXPECT_EQ(player().getHeroData(103025)->CurSoulNum, 0);
   player().setHeroData({{"Id", 103020}, {"b", 1}, {"i", 0}});
   EXPECT_EQ(player().getHeroData(103020)->CurSoulNum, 25);
 }

@@ -41,6 +41,19 @@ const json kAccounts = json::array({
               json{{"a", json::array({{{"Id", 460100}, {"hid", 101020}, {"l", 3}, {"c", 2}},
                                       {{"Id", 460200}, {"hid", 102020}, {"l", 1}, {"c", 1}}})},
                    {"b", json::array()}}),
+    // 101020 at class 3: slots 1, 3, 4 hold items of colours 2, 3, 3.
+    developed("advance", {{"Level", 40}},
+              json::array({{{"Id", 101020}, {"d", 40}, {"g", 3}, {"e", {{"1", 5}, {"2", 2}, {"3", 0}}},
+                            {"f", {{"1", {{"L", 1}, {"E", 10}}}, {"2", {{"L", 0}, {"E", 0}}}, {"3", {{"L", 2}, {"E", 50}}},
+                                   {"4", {{"L", 0}, {"E", 170}}}, {"5", {{"L", 0}, {"E", 0}}}, {"6", {{"L", 0}, {"E", 0}}}}}},
+                           {{"Id", 102020}, {"d", 40}, {"g", 1},
+                            {"f", {{"1", {{"L", 0}, {"E", 0}}}, {"2", {{"L", 0}, {"E", 0}}}, {"3", {{"L", 0}, {"E", 0}}},
+                                   {"4", {{"L", 0}, {"E", 0}}}, {"5", {{"L", 0}, {"E", 0}}}, {"6", {{"L", 0}, {"E", 0}}}}}},
+                           {{"Id", 103020}, {"d", 40}, {"g", 9},
+                            {"f", {{"1", {{"L", 0}, {"E", 0}}}, {"2", {{"L", 0}, {"E", 0}}}, {"3", {{"L", 0}, {"E", 0}}},
+                                   {"4", {{"L", 0}, {"E", 0}}}, {"5", {{"L", 0}, {"E", 0}}}, {"6", {{"L", 0}, {"E", 0}}}}}},
+                           {{"Id", 103025}, {"d", 40}, {"g", 2}, {"f", {{"1", {{"L", 0}, {"E", 0}}}}}}}),
+              json::array({{{"Id", 200202}, {"c", 998}}})),
     // Player level 20: the hero cap is 20, whose need is 300.
     developed("exp", {{"Level", 20}},
               json::array({{{"Id", 101020}, {"d", 18}, {"c", 0}}, {{"Id", 102020}, {"d", 20}, {"c", 290}},
@@ -240,4 +253,37 @@ TEST_F(Heroes, ExpItemRefusals) {
   EXPECT_EQ(bag(d, 200010), 3);
   EXPECT_EQ(heroOf(d, 102020)["c"], 290);
   EXPECT_EQ(heroOf(d, 101020)["d"], 18);
+}
+
+TEST_F(Heroes, AnAdvanceUsesTheSixItemsAndRefundsHalfTheRefineExp) {
+  Device d = logged("advance");
+  json r = client.send(d, 13, {{"Id", 101020}});
+  ASSERT_TRUE(r.contains("a")) << r.dump();
+  EXPECT_EQ(r["a"]["g"], 4);
+  EXPECT_EQ(r["a"]["f"], json::object()) << "the worn items are used up";
+  EXPECT_EQ(r["a"]["e"], json({{"1", 5}, {"2", 2}, {"3", 1}})) << "blue opens skill 3";
+  // Refine exp held: 50 + 10, 300 + 400 + 50, 170 = 980; half is 490 = 2 x 200 + 60 + 3 x 10.
+  EXPECT_EQ(r["b"], json::array({{{"Id", 200202}, {"Num", 2}}, {{"Id", 200201}, {"Num", 1}}, {{"Id", 200200}, {"Num", 3}}}));
+  EXPECT_EQ(bag(d, 200202), 999) << "no stack passes the limit";
+  EXPECT_EQ(bag(d, 200201), 1);
+  EXPECT_EQ(bag(d, 200200), 3);
+  EXPECT_EQ(heroOf(d, 101020)["g"], 4);
+
+  json green = client.send(d, 13, {{"Id", 102020}});
+  EXPECT_EQ(green["a"]["e"]["2"], 1) << "green opens skill 2";
+  EXPECT_EQ(green["b"], json::array()) << "nothing was refined";
+}
+
+TEST_F(Heroes, AdvanceRefusalsAndAResendAppliedOnce) {
+  Device d = logged("advance");
+  expectRefused(client.send(d, 13, {{"Id", 103025}}), "英雄穿齐了装备才可以进阶");
+  expectRefused(client.send(d, 13, {{"Id", 103020}}), "已进阶到最高");
+  expectRefused(client.send(d, 13, {{"Id", 104010}}), "还没有这个英雄");
+  EXPECT_EQ(heroOf(d, 103020)["g"], 9);
+  std::string text = client.envelopeText(d, 13, {{"Id", 102020}});
+  HttpReply first = client.postEnvelope(text);
+  HttpReply again = client.postEnvelope(text);
+  ASSERT_TRUE(first.json && again.json);
+  EXPECT_EQ(*first.json, *again.json);
+  EXPECT_EQ(heroOf(d, 102020)["g"], 2) << "one class, not two";
 }

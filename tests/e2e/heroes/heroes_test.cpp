@@ -1,0 +1,201 @@
+// The hero screens against a real gameserver, played through the test bot: the hero list (7), a
+// summon (22), the detail, a skill level-up (15), an exp item (19), an advance (13) and a
+// star-up (22). After each the client's heroes, bag and currencies equal what the server stored,
+// and each screen reached is saved as a PNG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Layer/Hero/HeroInfoLayer.h"
+#include "Layer/Hero/HeroListLayer.h"
+#include "common/FuncType.h"
+#include "common/NavigationMgr.h"
+#include "common/PlayerMgr.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "lib/Data.h"
+#include "lib/LoginSmoke.h"
+#include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/TestBot.h"
+#include "tests/server/support/DbPeek.h"
+#include "tests/server/support/ServerProcess.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kKey = "e2eKey-26";
+const std::string kMac = "5a6e0000000000000000000000000026";
+
+json allWorn(int refinedSlot, int level, int exp) {
+  json f = json::object();
+  for (int i = 1; i <= 6; ++i) f[std::to_string(i)] = {{"L", i == refinedSlot ? level : 0}, {"E", i == refinedSlot ? exp : 0}};
+  return f;
+}
+
+std::string fixture() {
+  // 101020: two stars, level 20, class 3 with its six items worn (slot 3 refined); 50 souls take
+  // it to three stars. 101030's 10 souls summon it.
+  json heroes = json::array({{{"Id", 101020}, {"a", 1}, {"b", 2}, {"c", 0}, {"d", 20}, {"g", 3},
+                              {"e", {{"1", 5}, {"2", 1}, {"3", 0}}}, {"f", allWorn(3, 1, 20)}}});
+  json pack = json::array({{{"Id", 10103000}, {"c", 10}}, {{"Id", 10102000}, {"c", 50}}, {{"Id", 200012}, {"c", 3}}});
+  json guide = {{"ty", 6}, {"done", 74}};
+  json user = {{"Level", 30}, {"Gold", 100000}, {"YB", 1000}, {"SkillPoint", 5}, {"Vip", 2}};
+  json accounts = json::array({{{"Mac", kMac}, {"User", user}, {"Heros", heroes}, {"Pack", pack}, {"Guide", guide}}});
+  return json{{"accounts", accounts}}.dump();
+}
+
+class HeroesE2E : public ::testing::Test {
+ protected:
+  gstest::ServerProcess server{gstest::ServerConfig{0, fixture(), {"--skew", "604800", "--key", kKey, "--seed", "26"}}};
+  gstest::TempDir home;
+  e2e::Installation inst{home.file("data"), home.file("config")};
+
+  std::unique_ptr<e2e::ClientRun> login() {
+    e2e::writeClientSettings(inst, server.port(), kKey);
+    std::filesystem::create_directories(inst.dataFolder);
+    std::ofstream(inst.dataFolder + "/DeviceId") << kMac;
+    auto run = std::make_unique<e2e::ClientRun>(inst);
+    if (runLoginSmoke(run->runner()) != 0) return nullptr;
+    return run;
+  }
+
+  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  std::int64_t stored(const std::string& sql) { return gstest::peekCount(server.dbPath(), sql, {uid()}); }
+  std::int64_t heroColumn(const char* column, int heroId) {
+    return gstest::peekCount(server.dbPath(), std::string("SELECT ") + column + " FROM heroes WHERE uid = ? AND hero_id = ?",
+                             {uid(), std::to_string(heroId)});
+  }
+  std::int64_t bag(int itemId) {
+    return gstest::peekCount(server.dbPath(), "SELECT COALESCE(SUM(count), 0) FROM bag WHERE uid = ? AND item_id = ?",
+                             {uid(), std::to_string(itemId)});
+  }
+  // The client's record of the hero and the bag against the server's rows.
+  void expectHeroStored(int heroId) {
+    const HeroData* h = PlayerMgr::getInstance().getHeroData(heroId);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->IsSummon);
+    EXPECT_EQ(h->HStar, heroColumn("star", heroId));
+    EXPECT_EQ(h->lvOr1(), heroColumn("level", heroId));
+    EXPECT_EQ(h->Exp.value_or(0), heroColumn("exp", heroId));
+    EXPECT_EQ(h->classOr1(), heroColumn("class", heroId));
+    const char* skills[] = {"skill1", "skill2", "skill3"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ((*h->SkillLv)[static_cast<std::size_t>(i)], heroColumn(skills[i], heroId)) << skills[i];
+    EXPECT_EQ(h->CurSoulNum, bag(heroId * 100));
+  }
+  void expectCurrenciesStored() {
+    EXPECT_EQ(Data::userInt("Gold"), stored("SELECT gold FROM accounts WHERE uid = ?"));
+    EXPECT_EQ(Data::userInt("YB"), stored("SELECT yb FROM accounts WHERE uid = ?"));
+    EXPECT_EQ(PlayerMgr::getInstance().m_skillPoint, stored("SELECT skill_point FROM accounts WHERE uid = ?"));
+  }
+};
+
+}  // namespace
+
+TEST_F(HeroesE2E, ListSummonDetailSkillExpItemAdvanceAndStarUp) {
+  auto run = login();
+  ASSERT_NE(run, nullptr);
+  e2e::TestBot bot(*run);
+
+  // The hero list, fetched (7) as the function id does for a model without one.
+  PlayerMgr::getInstance().m_heroList.reset();
+  NavigationMgr::getInstance().jumpToLayer(FuncType::HeroList);
+  ASSERT_NE(bot.waitFor("Hero_List_View"), nullptr);
+  bot.wait(0.5);
+  HeroListLayer* list = HeroListLayer::getLayer();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->m_summonAbleNum, 1);
+  bot.screenshot("hero_list");
+  expectHeroStored(101020);
+
+  // Summon 101030 from its "可召唤" cell.
+  eng::ui::Widget* summonable = nullptr;
+  for (const auto& row : list->m_listView->getItems())
+    for (const auto& c : row->getChildren())
+      if (auto* label = dynamic_cast<eng::ui::Text*>(c->findDescendant("Soul_Progress_Label")); label && label->getString() == "可召唤")
+        summonable = dynamic_cast<eng::ui::Widget*>(c.get());
+  ASSERT_NE(summonable, nullptr);
+  run->tap(summonable);
+  ASSERT_TRUE(bot.waitUntil([] {
+    const HeroData* h = PlayerMgr::getInstance().getHeroData(101030);
+    return h && h->IsSummon;
+  }));
+  ASSERT_NE(bot.waitFor("Name_Label"), nullptr);
+  bot.wait(1.2);
+  bot.screenshot("summon_reveal");
+  ASSERT_TRUE(bot.tap("Confirm_Btn"));
+  expectHeroStored(101030);
+  EXPECT_EQ(bag(10103000), 0);
+
+  // The detail of 101020.
+  bot.wait(0.5);
+  eng::ui::Widget* sun = nullptr;
+  for (const auto& row : list->m_listView->getItems())
+    for (const auto& c : row->getChildren())
+      if (c->getName() == "Own_Hero_Bg" &&
+          list->m_ownHeroIdList[static_cast<std::size_t>(c->getTag() - 1)] == 101020)
+        sun = dynamic_cast<eng::ui::Widget*>(c.get());
+  ASSERT_NE(sun, nullptr);
+  run->tap(sun);
+  ASSERT_NE(bot.waitFor("Capacity_Label"), nullptr);
+  bot.wait(0.5);
+  bot.screenshot("hero_detail");
+
+  // Skill 2 up (15).
+  ASSERT_TRUE(bot.tap("Skill_Btn"));
+  bot.wait(0.5);
+  bot.screenshot("hero_skills");
+  auto* detail = dynamic_cast<HeroInfoLayer*>(list->getChildByName("HeroInfoLayer"));
+  ASSERT_NE(detail, nullptr);
+  run->tap(dynamic_cast<eng::ui::Widget*>(detail->findDescendant("Skill_Cell_2")->findDescendant("Up_Lv_Btn")));
+  ASSERT_TRUE(bot.waitUntil([] { return (*PlayerMgr::getInstance().getHeroData(101020)->SkillLv)[1] == 2; }));
+  bot.wait(0.3);
+  expectHeroStored(101020);
+  expectCurrenciesStored();
+
+  // An exp item (19).
+  ASSERT_TRUE(bot.tap("Add_Exp_Btn"));
+  bot.wait(0.5);
+  bot.screenshot("hero_exp_items");
+  auto* items = dynamic_cast<eng::ui::ListView*>(detail->findDescendant("Add_Exp_List_View"));
+  eng::ui::Widget* use = nullptr;
+  for (const auto& row : items->getItems())
+    if (dynamic_cast<eng::ui::Text*>(row->findDescendant("Item_Name_Label"))->getString() == "大经验丸")
+      use = dynamic_cast<eng::ui::Widget*>(row->findDescendant("Use_Btn"));
+  ASSERT_NE(use, nullptr);
+  run->tap(use);
+  ASSERT_TRUE(bot.waitUntil([] { return PlayerMgr::getInstance().getItemNum(200012) == 2; }));
+  bot.wait(0.3);
+  expectHeroStored(101020);
+  EXPECT_EQ(bag(200012), 2);
+
+  // The advance (13): a refined slot asks first; the refund comes after the result.
+  run->tap(dynamic_cast<eng::ui::Widget*>(detail->findDescendant("Hero_Image_Layout")));
+  bot.wait(0.4);
+  bot.screenshot("advance_confirm");
+  ASSERT_TRUE(bot.tap("Confirm_Btn"));
+  ASSERT_NE(bot.waitFor("New_Icon_Light_Bg"), nullptr);
+  bot.wait(0.6);
+  bot.screenshot("advance_result");
+  expectHeroStored(101020);
+  EXPECT_EQ(PlayerMgr::getInstance().getHeroData(101020)->classOr1(), 4);
+  for (int stone : {200200, 200201, 200202}) EXPECT_EQ(PlayerMgr::getInstance().getItemNum(stone), bag(stone)) << stone;
+  ASSERT_TRUE(bot.tap("Info_Layout"));
+  ASSERT_NE(bot.waitFor("Reward_List_View"), nullptr);
+  bot.wait(0.4);
+  bot.screenshot("advance_refund");
+  ASSERT_TRUE(bot.tap("Confirm_Btn"));
+  bot.wait(0.5);
+
+  // The star-up (22) with exactly the 50 souls two stars need.
+  run->tap(dynamic_cast<eng::ui::Widget*>(detail->findDescendant("Soul_Frame")));
+  ASSERT_NE(bot.waitFor("New_Star_Layout"), nullptr);
+  bot.wait(0.6);
+  bot.screenshot("star_up_result");
+  expectHeroStored(101020);
+  EXPECT_EQ(PlayerMgr::getInstance().getHeroData(101020)->HStar, 3);
+  EXPECT_EQ(bag(10102000), 0);
+  expectCurrenciesStored();
+  EXPECT_GE(bot.screens().size(), 9u);
+}
