@@ -44,6 +44,8 @@ HttpServer::Options httpOptionsFor(const Settings& settings) {
   options.connectionMemory = 2 * kMaxEnvelopeText;
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   options.threads = settings.threads ? settings.threads : std::min(cores, 16u);
+  options.idleTimeoutSeconds = std::max<unsigned>(options.idleTimeoutSeconds,
+                                                  static_cast<unsigned>(settings.busyMillis / 1000) + 10);
   return options;
 }
 

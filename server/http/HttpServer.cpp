@@ -112,7 +112,7 @@ HttpServer::HttpServer(const Options& options, Handler handler, const Logger& lo
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(options.threads),
       MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.connectionLimit),
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(options.perAddressLimit),
-      MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.requestSeconds),
+      MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.idleTimeoutSeconds),
       MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::connectionEvent, this,
       MHD_OPTION_NOTIFY_COMPLETED, &HttpCallbacks::requestDone, this,
       MHD_OPTION_UNESCAPE_CALLBACK, &HttpCallbacks::keepRaw, nullptr,

@@ -39,6 +39,9 @@ class HttpServer {
     // A connection must deliver a whole request head within this time of being opened or of its
     // last reply; silent and trickling connections are closed after it.
     unsigned requestSeconds = 5;
+    // libmicrohttpd's own time-out of a silent connection, which also runs while a reply is
+    // made: well above the longest wait for the database's write lock.
+    unsigned idleTimeoutSeconds = 30;
   };
 
   // Starts listening; throws std::runtime_error when the address cannot be used.
