@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kClientsPerAddress = 32;
 constexpr auto kStallLimit = std::chrono::seconds(2);
 constexpr auto kStopLimit = std::chrono::seconds(3);
-constexpr auto kRampLimit = std::chrono::seconds(10);
+constexpr auto kRampLimit = std::chrono::seconds(20);
 
 struct Options {
   std::string server, root;
