@@ -249,13 +249,11 @@ void SpecialSkills(int as, int ai, int ts, int ti, int k, int64_t damage, int or
         const bool followUp = code == 13 && applier->Id == 101095;
         after(T, [as, ai, ts, ti, k, code, tag, followUp] {
           BattleUnit* v = unitAt(ts, ti);
-          if (!v || !v->skillStatus.count(code)) return;
-          if (code == 13 || code == 14 || code == 6) BattleFieldAttack::nextAttack(ts, ti, 1);
-          v = unitAt(ts, ti);
-          if (!v) return;
+          if (!v || !clearCode(*v, code)) return;
           removeClip(*v, tag);
           if (followUp) BattleFieldAttackMovie::createSufferMovie(as, ai, ts, ti, k, 3);
-          if ((v = unitAt(ts, ti))) clearCode(*v, code);
+          // Cleared first: the attack at once would otherwise meet the control's own guard.
+          if (code == 13 || code == 14 || code == 6) BattleFieldAttack::nextAttack(ts, ti, 1);
         });
         break;
       }

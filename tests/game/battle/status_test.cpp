@@ -117,6 +117,32 @@ TEST_F(Status, ControlsStopAttacksByClassUntilTheyEndOrDamageBreaksThem) {
   }
 }
 
+TEST(ControlEnd, AUnitAttacksAtOnceWhenItsStunEnds) {
+  auto attacking = [](const BattleUnit& u) { return u.movieStatus.rfind("attack", 0) == 0; };
+  for (bool byDamage : {false, true}) {
+    // 101020's attack 3 stuns a level-1 target; the enemy's own timer is 3.5 s (Speeds 4).
+    BattleWorld world;
+    world.start(world.table(),
+                {{.id = 101020, .lv = 10, .lives = 1000000, .speeds = 60, .skillLv = std::array<int, 3>{2, 2, 2}}},
+                {{.lv = 1, .lives = 1000000, .speeds = 4}});
+    BattleUnit& e = world.enemy(1);
+    ASSERT_TRUE(world.runUntil([&] { return attacking(e); }, 15));
+    ASSERT_TRUE(world.runUntil([&] { return !attacking(e); }, 3));
+    BattleFieldAttackHelper::SpecialSkills(1, 1, 2, 1, 3, 0, 1);
+    ASSERT_TRUE(e.skillStatus.count(6));
+    if (byDamage) {
+      world.runFor(0.5);
+      BattleFieldAttackHelper::updateHeroBlood(1, 1, 2, 1, 5, 1, 0);
+    } else {
+      ASSERT_TRUE(world.runUntil([&] { return !e.skillStatus.count(6); }, 4));
+    }
+    ASSERT_FALSE(e.skillStatus.count(6)) << "by damage " << byDamage;
+    const double ended = world.now();
+    ASSERT_TRUE(world.runUntil([&] { return attacking(e); }, 5)) << "by damage " << byDamage;
+    EXPECT_LE(world.now() - ended, 2.0 / 60) << "by damage " << byDamage;
+  }
+}
+
 TEST_F(Status, ShieldAmountsEachAbsorbOneHit) {
   BattleUnit& a = add(1, {.id = 104070, .lv = 1, .skillLv = std::array<int, 3>{0, 0, 0}});
   (void)a;
