@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The bad days of ./play, headless: its help and option errors, the port from client.json and
+# The bad days of ./play, headless: its help and option errors, no display, the port from client.json and
 # --port, a port taken by another program, a server that cannot start on a damaged or empty
 # database (the file stays as it was), and a second game on one data folder. Needs the Release build.
 set -euo pipefail
@@ -36,6 +36,11 @@ run --smoke --port
 expect "missing value" 2 "--port needs a value"
 run --smoke --port 70000
 expect "bad port" 2 "--port needs a port number"
+
+# Without a display the game says so and stops instead of running unseen.
+rc=0
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ./play --port "$(free_port)" 2>&1) || rc=$?
+expect "no display" 3 "no display: use ./play --smoke for a headless run"
 
 # The port comes from client.json, and --port wins over it.
 p=$(free_port)

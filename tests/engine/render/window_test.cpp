@@ -54,6 +54,15 @@ SDL_Event mouse(Uint32 type, int x, int y) {
   }
   return e;
 }
+// A test window under the dummy driver; none (and why) where no video driver works.
+std::unique_ptr<WindowBackend> openWindow(std::string& why) {
+  try {
+    return std::make_unique<WindowBackend>(Size{1136, 640}, WindowOptions{"test", {1136, 640}, false});
+  } catch (const std::runtime_error& e) {
+    why = e.what();
+    return nullptr;
+  }
+}
 SDL_Event window(Uint8 what) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -63,12 +72,9 @@ SDL_Event window(Uint8 what) {
 }  // namespace
 
 TEST(WindowBackend, EventsBecomeTouchesNativeEventsAndText) {
-  std::unique_ptr<WindowBackend> wb;
-  try {
-    wb = std::make_unique<WindowBackend>(Size{1136, 640}, WindowOptions{"test", {1136, 640}, false});
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  std::string why;
+  std::unique_ptr<WindowBackend> wb = openWindow(why);
+  if (!wb) GTEST_SKIP() << why;
   WindowBackend* w = wb.get();
   HeadlessRunner runner(HeadlessRunner::kDefaultStep, std::move(wb));
   Director& d = runner.director();
@@ -154,12 +160,9 @@ TEST(WindowApp, RunsTheDemoUntilTheGameEndsIt) {
 }
 
 TEST(WindowBackend, AnUnchangedPictureIsNotPresentedAgainUnlessTheWindowLostIt) {
-  std::unique_ptr<WindowBackend> wb;
-  try {
-    wb = std::make_unique<WindowBackend>(Size{1136, 640}, WindowOptions{"test", {1136, 640}, false});
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  std::string why;
+  std::unique_ptr<WindowBackend> wb = openWindow(why);
+  if (!wb) GTEST_SKIP() << why;
   WindowBackend* w = wb.get();
   HeadlessRunner runner(HeadlessRunner::kDefaultStep, std::move(wb));
   auto scene = Scene::create();
