@@ -19,6 +19,7 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/texture/SpriteFrameCache.h"
+#include "engine/ui/ListView.h"
 #include "lib/Data.h"
 
 namespace {
