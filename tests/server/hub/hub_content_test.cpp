@@ -122,8 +122,10 @@ TEST_F(HubContent, AGiftCodeGivesItsRewardsOnceThroughTheGrant) {
 
 TEST_F(HubContent, AResentGiftCodeGetsItsFirstReplyAndGivesNothingMore) {
   Device d = logged("bag-owner");
-  json first = client.send(d, 91, {{"c", "GIFT1"}}, {.seq = 500});
-  json again = client.send(d, 91, {{"c", "GIFT1"}}, {.seq = 500});
+  // One t for both, so a second ticking between them cannot make the resend another envelope.
+  const std::int64_t t = client.serverNow();
+  json first = client.send(d, 91, {{"c", "GIFT1"}}, {.t = t, .seq = 500});
+  json again = client.send(d, 91, {{"c", "GIFT1"}}, {.t = t, .seq = 500});
   EXPECT_EQ(again, first);
   EXPECT_EQ(bagCount(d, 200301), 10);
 }
