@@ -56,10 +56,14 @@ void HeroStore::saveHero(std::int64_t uid, const Hero& h) {
       .bind(10, h.heroId)
       .run();
   db_.query("DELETE FROM hero_equips WHERE uid = ? AND hero_id = ?").bind(1, uid).bind(2, h.heroId).run();
+  insertWornEquips(db_, uid, h);
+}
+
+void insertWornEquips(Database& db, std::int64_t uid, const Hero& h) {
   for (const WornEquip& e : h.equips)
-    db_.query(
-           "INSERT INTO hero_equips (uid, hero_id, slot, enchant_level, enchant_exp) "
-           "VALUES (?, ?, ?, ?, ?)")
+    db.query(
+          "INSERT INTO hero_equips (uid, hero_id, slot, enchant_level, enchant_exp) "
+          "VALUES (?, ?, ?, ?, ?)")
         .bind(1, uid)
         .bind(2, h.heroId)
         .bind(3, e.slot)

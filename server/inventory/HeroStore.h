@@ -36,6 +36,9 @@ class HeroStore {
   Database& db_;
 };
 
+// Writes the hero's worn equipment rows (the hero's row must exist).
+void insertWornEquips(Database& db, std::int64_t uid, const Hero& hero);
+
 // The wire HeroRecord of an owned hero; `l` only when it wears a talisman.
 nlohmann::json heroRecord(const Hero& hero, const Talisman* worn);
 

@@ -23,16 +23,7 @@ void InventoryStore::addHero(std::int64_t uid, const Hero& h) {
       .bind(9, h.skills[2])
       .bind(10, h.heroClass)
       .run();
-  for (const WornEquip& e : h.equips)
-    db_.query(
-           "INSERT INTO hero_equips (uid, hero_id, slot, enchant_level, enchant_exp) "
-           "VALUES (?, ?, ?, ?, ?)")
-        .bind(1, uid)
-        .bind(2, h.heroId)
-        .bind(3, e.slot)
-        .bind(4, e.enchantLevel)
-        .bind(5, e.enchantExp)
-        .run();
+  insertWornEquips(db_, uid, h);
 }
 
 void InventoryStore::setBagCount(std::int64_t uid, const ItemCount& item) {

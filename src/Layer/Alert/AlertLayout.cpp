@@ -23,4 +23,13 @@ eng::ui::Widget::TouchHandler onEnded(std::function<void()> fn) {
   };
 }
 
+void closeOn(eng::ui::Widget* root, std::function<void()> close, std::initializer_list<std::string_view> buttons,
+             bool anywhere) {
+  auto handler = onEnded(std::move(close));
+  for (std::string_view name : buttons) root->find(name)->addTouchEventListener(handler);
+  if (!anywhere) return;
+  root->setTouchEnabled(true);
+  root->addTouchEventListener(handler);
+}
+
 }  // namespace AlertLayout

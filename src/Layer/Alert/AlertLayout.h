@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/ui/Widget.h"
@@ -15,5 +16,10 @@ eng::Ptr<eng::ui::Widget> load(std::string_view fileName);
 
 // A touch handler that runs fn when the touch ends.
 eng::ui::Widget::TouchHandler onEnded(std::function<void()> fn);
+
+// Runs close when a touch ends on any of the named buttons under root, and, when anywhere is
+// set, on root itself (a tap anywhere on the popup).
+void closeOn(eng::ui::Widget* root, std::function<void()> close, std::initializer_list<std::string_view> buttons,
+             bool anywhere);
 
 }  // namespace AlertLayout

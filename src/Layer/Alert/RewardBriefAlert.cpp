@@ -29,11 +29,8 @@ bool RewardBriefAlert::init(int itemId) {
                          m_widget->find<eng::ui::ImageView>("Icon_Img"), itemId);
   m_widget->find<eng::ui::Text>("Item_Desc_Label")->setString(CardInfo::getCardDesc(itemId));
   m_widget->find<eng::ui::Text>("Own_Num_Label")->setString(std::to_string(PlayerMgr::getInstance().getItemNum(itemId)));
-  auto close = AlertLayout::onEnded([this] { UIHelper::playAlertExitAct(this, m_bg); });
-  m_widget->find<eng::ui::Button>("Close_Btn")->addTouchEventListener(close);
-  m_widget->find<eng::ui::Button>("Confirm_Btn")->addTouchEventListener(close);
-  m_widget->setTouchEnabled(true);
-  m_widget->addTouchEventListener(close);
+  AlertLayout::closeOn(m_widget.get(), [this] { UIHelper::playAlertExitAct(this, m_bg); }, {"Close_Btn", "Confirm_Btn"},
+                       true);
   return true;
 }
 

@@ -59,11 +59,8 @@ bool HeroEquipBriefLayer::init(const EquipSlot& slot) {
     if (a.Extra) extra->setString("+" + std::to_string(a.Extra->floor()));
   }
 
-  auto close = AlertLayout::onEnded([this] { UIHelper::playAlertExitAct(this, m_bg); });
-  m_widget->find<eng::ui::Button>("Close_Btn")->addTouchEventListener(close);
-  m_widget->find<eng::ui::Button>("Confirm_Btn")->addTouchEventListener(close);
-  m_widget->setTouchEnabled(true);
-  m_widget->addTouchEventListener(close);
+  AlertLayout::closeOn(m_widget.get(), [this] { UIHelper::playAlertExitAct(this, m_bg); }, {"Close_Btn", "Confirm_Btn"},
+                       true);
   return true;
 }
 

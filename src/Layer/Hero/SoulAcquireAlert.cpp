@@ -68,9 +68,8 @@ bool SoulAcquireAlert::init(int heroId) {
     WearEquipAlert::pushBackChannelCell(list, cell.get(), channels);
   }
 
-  auto close = AlertLayout::onEnded([this] { UIHelper::playAlertExitAct(this, m_bg); });
-  m_widget->find<eng::ui::Button>("Return_Btn")->addTouchEventListener(close);
-  m_widget->find<eng::ui::Button>("Close_Btn")->addTouchEventListener(close);
+  AlertLayout::closeOn(m_widget.get(), [this] { UIHelper::playAlertExitAct(this, m_bg); }, {"Return_Btn", "Close_Btn"},
+                       false);
   return true;
 }
 

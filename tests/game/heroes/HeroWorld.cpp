@@ -1,14 +1,12 @@
 // The hero tests' world.
 #include "tests/game/heroes/HeroWorld.h"
 
-#include <filesystem>
-
 #include "Layer/Alert/ConfirmAlert.h"
 #include "common/NavigationMgr.h"
 #include "common/PlayerMgr.h"
-#include "engine/render/HeadlessBackend.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "lib/Data.h"
+#include "tests/game/support/Probes.h"
 
 namespace herotest {
 
@@ -61,13 +59,8 @@ eng::ui::Widget* HeroWorld::widget(eng::Node* root, const std::string& name) {
 }
 
 std::string HeroWorld::screenshot(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "tests" / "game" / "heroes" / "screenshots";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  eng::HeadlessBackend backend;
-  backend.render(scene(), director());
-  std::string path = (dir / (name + ".png")).string();
-  return backend.savePng(path) ? path : std::string();
+  std::string folder = std::string(GAME_BINARY_DIR) + "/tests/game/heroes/screenshots";
+  return gametest::saveScreenshot(scene(), director(), folder, name);
 }
 
 }  // namespace herotest

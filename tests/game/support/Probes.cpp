@@ -1,7 +1,10 @@
 // Scene probes.
 #include "tests/game/support/Probes.h"
 
+#include <filesystem>
+
 #include "Layer/Alert/AlertBar.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Text.h"
 
@@ -20,6 +23,16 @@ std::string allTextUnder(eng::Node* node) {
   if (auto* text = dynamic_cast<eng::ui::Text*>(node)) out += text->getString();
   for (const auto& c : node->getChildren()) out += allTextUnder(c.get());
   return out;
+}
+
+std::string saveScreenshot(eng::Scene* scene, eng::Director& director, const std::string& folder,
+                           const std::string& name) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  eng::HeadlessBackend backend;
+  backend.render(scene, director);
+  std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+  return backend.savePng(path) ? path : std::string();
 }
 
 }  // namespace gametest

@@ -6,6 +6,11 @@
 
 #include "engine/node/Node.h"
 
+namespace eng {
+class Director;
+class Scene;
+}  // namespace eng
+
 namespace gametest {
 
 // Direct children of node that are of class T, in child order.
@@ -23,5 +28,10 @@ std::vector<std::string> toastTexts(eng::Node* node);
 
 // Every label and text widget under node (itself included), in tree order, joined.
 std::string allTextUnder(eng::Node* node);
+
+// Draws the scene headless and saves it as <folder>/<name>.png (the folder made when missing);
+// the path, or "" when it could not be written.
+std::string saveScreenshot(eng::Scene* scene, eng::Director& director, const std::string& folder,
+                           const std::string& name);
 
 }  // namespace gametest

@@ -1,13 +1,11 @@
 // The toolkit tests' world.
 #include "tests/game/uikit/UikitWorld.h"
 
-#include <filesystem>
-
 #include "Layer/Activity/ActivityMgr.h"
 #include "Layer/Talisman/TalismanMgr.h"
 #include "common/NavigationMgr.h"
-#include "engine/render/HeadlessBackend.h"
 #include "engine/texture/SpriteFrameCache.h"
+#include "tests/game/support/Probes.h"
 
 namespace uikit {
 
@@ -31,13 +29,8 @@ eng::Vec2 UikitWorld::centreOf(eng::Node* node) {
 void UikitWorld::tapOn(eng::Node* node) { tap(centreOf(node)); }
 
 std::string UikitWorld::screenshot(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::path(GAME_BINARY_DIR) / "tests" / "game" / "uikit" / "screenshots";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  eng::HeadlessBackend backend;
-  backend.render(scene(), director());
-  std::string path = (dir / (name + ".png")).string();
-  return backend.savePng(path) ? path : std::string();
+  std::string folder = std::string(GAME_BINARY_DIR) + "/tests/game/uikit/screenshots";
+  return gametest::saveScreenshot(scene(), director(), folder, name);
 }
 
 }  // namespace uikit
