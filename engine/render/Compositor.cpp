@@ -1,7 +1,8 @@
 // Compositing on pixman. Placement rule: a quad whose transform is an unscaled translation (or a
 // mirror of one) snaps to whole pixels and is copied; any other axis-aligned quad is filtered
 // bilinearly with padded edges into its rounded box, so nine-slice pieces meet without seams;
-// a rotated quad is filtered bilinearly with transparent edges into its bounding box.
+// a rotated quad is filtered bilinearly with transparent edges into its bounding box, over the
+// rows' spans its quad crosses. Filtered pictures are kept while they stay put (the cache).
 #include "engine/render/Compositor.h"
 
 #include <pixman.h>
@@ -79,7 +80,10 @@ Compositor::Box Compositor::Box::intersect(const Box& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
 
-Compositor::Compositor(Canvas& canvas) : canvas_(canvas) { beginFrame({0, 0, 0, 255}); }
+Compositor::Compositor(Canvas& canvas) : canvas_(canvas) {
+  beginFrame({0, 0, 0, 255});
+  endFrame();
+}
 
 Compositor::~Compositor() { pixman_image_set_clip_region32(canvas_.image(), nullptr); }
 
@@ -92,9 +96,30 @@ void Compositor::beginFrame(Color4B clear) {
   t->clip = {0, 0, t->w, t->h};
   targets_.push_back(std::move(t));
   applyClip(top());
-  canvas_.clear(clear);
+  clear_ = clear;
+  clearPending_ = true;
+  skippedClear_ = false;
+  filtered_.beginFrame();
   composites_ = 0;
   drawnNodes = 0;
+}
+
+void Compositor::endFrame() { settleClear(); }
+
+void Compositor::settleClear(bool opaque, const Affine& m, const Rect& box) {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  const Target& t = top();
+  const bool axis = (near(m.b, 0) && near(m.c, 0)) || (near(m.a, 0) && near(m.d, 0));
+  if (opaque && axis && targets_.size() == 1 && t.clip.x0 <= 0 && t.clip.y0 <= 0 && t.clip.x1 >= t.w &&
+      t.clip.y1 >= t.h) {
+    Rect r = m.applyToRect(box);
+    if (roundi(r.minX()) <= 0 && roundi(r.minY()) <= 0 && roundi(r.maxX()) >= t.w && roundi(r.maxY()) >= t.h) {
+      skippedClear_ = true;
+      return;
+    }
+  }
+  canvas_.clear(clear_);
 }
 
 Affine Compositor::worldToTarget() const {
@@ -202,6 +227,9 @@ void Compositor::drawQuad(const TextureQuad& q, const Affine& nodeToWorld, const
   Affine toBox{q.box.size.width / w, 0, 0, q.box.size.height / h, q.box.minX(), q.box.minY()};
   Affine m = worldToTarget() * nodeToWorld * toBox * base;
 
+  if (clearPending_)
+    settleClear(!grey && paint.opacity == 255 && tex.isOpaque(), m, {0, 0, static_cast<double>(rw), static_cast<double>(rh)});
+
   ImageRef mask, tint;
   // A stencil keeps alpha only, so a tint matters nowhere but in a colour target.
   bool tinted = !grey && !t.alphaOnly() && !(paint.color == Color3B::white());
@@ -213,7 +241,33 @@ void Compositor::drawQuad(const TextureQuad& q, const Affine& nodeToWorld, const
     pixman_color_t c{0, 0, 0, static_cast<uint16_t>(paint.opacity * 257)};
     mask.p = pixman_image_create_solid_fill(&c);
   }
+  const bool unit = (near(m.b, 0) && near(m.c, 0) && near(std::abs(m.a), 1) && near(std::abs(m.d), 1)) ||
+                    (near(m.a, 0) && near(m.d, 0) && near(std::abs(m.b), 1) && near(std::abs(m.c), 1));
+  if (!unit) {
+    FilteredImageCache::Image img = filtered_.get(tex, src, rx, ry, rw, rh, m);
+    if (img.image) {
+      compositeFiltered(img, mask.p, tint.p);
+      return;
+    }
+  }
   compositeImage(src, rw, rh, m, mask.p, tint.p);
+}
+
+void Compositor::compositeFiltered(const FilteredImageCache::Image& img, pixman_image_t* mask,
+                                   pixman_image_t* tintMask) {
+  Target& t = top();
+  Box box = Box{img.x, img.y, img.x + img.w, img.y + img.h}.intersect(t.clip);
+  if (box.empty()) return;
+  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+  const int sx = box.x0 - img.x, sy = box.y0 - img.y;
+  ++composites_;
+  if (tintMask) {
+    ImageRef tmp(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
+    pixman_image_composite32(PIXMAN_OP_SRC, img.image, tintMask, tmp.p, sx, sy, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, tmp.p, nullptr, t.image, 0, 0, 0, 0, box.x0, box.y0, w, h);
+    return;
+  }
+  pixman_image_composite32(PIXMAN_OP_OVER, img.image, mask, t.image, sx, sy, 0, 0, box.x0, box.y0, w, h);
 }
 
 void Compositor::fillShape(const Rect& box, const Affine& m, uint32_t premultiplied) {
@@ -242,12 +296,14 @@ void Compositor::fillRect(const Rect& box, const Affine& nodeToWorld, const Pain
   uint32_t c = premultipliedOf(paint.color, paint.opacity);
   if (paint.program.isGrey()) c = greyPixel(premultipliedOf(paint.color, 255), paint.program);
   if ((c >> 24) == 0 && !top().coverage()) return;
+  if (clearPending_) settleClear((c >> 24) == 0xff, worldToTarget() * nodeToWorld, box);
   fillShape(box, worldToTarget() * nodeToWorld, top().coverage() ? 0xffffffffu : c);
 }
 
 void Compositor::drawAlpha(const AlphaBitmap& bitmap, const Rect& box, const Affine& nodeToWorld,
                            const Paint& paint) {
   if (!bitmap.image() || box.size.width <= 0 || box.size.height <= 0) return;
+  settleClear();
   Target& t = top();
   if (t.coverage()) {
     fillShape(box, worldToTarget() * nodeToWorld, 0xffffffffu);
@@ -309,6 +365,7 @@ void Compositor::popClipRect() {
 }
 
 bool Compositor::beginStencil(const Rect& worldRegion, double alphaThreshold) {
+  settleClear();
   Target& cur = top();
   Rect r = worldToTarget().applyToRect(worldRegion);
   Box b = Box{static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/FilteredImageCache.h"
 #include "engine/render/RenderContext.h"
 
 namespace eng {
@@ -18,8 +19,13 @@ class Compositor : public RenderContext {
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
-  // Clears the canvas and drops any clip left over from an unfinished frame.
+  // Starts a frame: drops any clip left over from an unfinished one and clears the canvas,
+  // unless the first thing drawn is opaque and covers it all (then the clear would be wasted).
   void beginFrame(Color4B clear);
+  // Ends the frame (a frame that drew nothing still gets its clear).
+  void endFrame();
+  // Whether the last frame's first picture covered the canvas, so it was not cleared.
+  bool skippedClear() const { return skippedClear_; }
 
   void drawQuad(const TextureQuad& quad, const Affine& nodeToWorld, const Paint& paint) override;
   void fillRect(const Rect& box, const Affine& nodeToWorld, const Paint& paint) override;
@@ -33,6 +39,7 @@ class Compositor : public RenderContext {
 
   // Composites issued this frame (a measure of work for tests and benchmarks).
   size_t composites() const { return composites_; }
+  const FilteredImageCache& filteredImages() const { return filtered_; }
 
  private:
   struct Box {
@@ -48,11 +55,20 @@ class Compositor : public RenderContext {
   // Puts src (sw x sh pixels, mapped to the target by m) down through an optional solid mask.
   void compositeImage(pixman_image* src, int sw, int sh, const Affine& m, pixman_image* mask,
                       pixman_image* tintMask);
+  // Lays an already filtered picture down at its whole-pixel box.
+  void compositeFiltered(const FilteredImageCache::Image& img, pixman_image* mask, pixman_image* tintMask);
   void fillShape(const Rect& box, const Affine& toTarget, uint32_t premultiplied);
+  // Before the frame's first drawing: the pending clear, unless what comes covers the canvas
+  // opaquely (an axis-aligned box m of the unit square, or of the given rectangle).
+  void settleClear(bool opaque, const Affine& m, const Rect& box);
+  void settleClear() { settleClear(false, {}, {}); }
 
   Canvas& canvas_;
+  FilteredImageCache filtered_;
   std::vector<std::unique_ptr<Target>> targets_;
   size_t composites_ = 0;
+  bool clearPending_ = false, skippedClear_ = false;
+  Color4B clear_;
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ void HeadlessBackend::render(Scene* scene, Director& director) {
   ensureSize(director.getWinSize());
   compositor_->beginFrame(clear_);
   if (scene) scene->visit(*compositor_, Affine::identity());
+  compositor_->endFrame();
   lastDrawn_ = compositor_->drawnNodes;
   lastComposites_ = compositor_->composites();
 }

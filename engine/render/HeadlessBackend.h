@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
   void setClearColor(Color4B c) { clear_ = c; }
   size_t lastDrawnNodes() const { return lastDrawn_; }
   size_t lastComposites() const { return lastComposites_; }
+  const Compositor& compositor() const { return *compositor_; }
 
  private:
   void ensureSize(const Size& design);

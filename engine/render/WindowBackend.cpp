@@ -138,6 +138,7 @@ void WindowBackend::handleEvent(const SDL_Event& e, Director& director) {
 void WindowBackend::render(Scene* scene, Director&) {
   compositor_.beginFrame({0, 0, 0, 255});
   if (scene) scene->visit(compositor_, Affine::identity());
+  compositor_.endFrame();
   // An idle screen draws the same picture each frame: scaling and presenting it again would
   // cost most of the frame for nothing.
   const size_t n = static_cast<size_t>(canvas_.width()) * canvas_.height();

@@ -325,3 +325,131 @@ TEST(Compositor, BarProgressFillsFromTheLeft) {
     EXPECT_PIXEL(st, 100, 105, c.lastLit >= 0 ? kGreen : kBlack, 0);
   }
 }
+
+TEST(Compositor, AnOpaqueFullCanvasPictureFirstTakesThePlaceOfTheClear) {
+  Stage st;
+  auto bg = at(solid(1136, 640, kBlue), 0, 0);
+  auto spot = at(solid(10, 10, kRed), 100, 100);
+  st.scene->addChild(bg, -1);
+  st.scene->addChild(spot);
+  st.draw();
+  EXPECT_TRUE(st.backend->compositor().skippedClear());
+  EXPECT_PIXEL(st, 105, 105, kRed, 0);
+  EXPECT_PIXEL(st, 0, 0, kBlue, 0);
+  // The spot moves: the background alone repaints where it stood.
+  spot->setPosition(300, 300);
+  st.draw();
+  EXPECT_PIXEL(st, 105, 105, kBlue, 0);
+  EXPECT_PIXEL(st, 305, 305, kRed, 0);
+  // Not covering, translucent, or not first: the canvas is cleared again.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a pixel short", [&] { bg->setPosition(1, 0); }},
+      {"translucent", [&] { bg->setOpacity(254); }},
+      {"under a picture drawn first", [&] { st.scene->addChild(at(solid(4, 4, kGreen), 600, 600), -2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    st.draw();
+    EXPECT_FALSE(st.backend->compositor().skippedClear());
+    EXPECT_PIXEL(st, 305, 305, kRed, 0);
+    bg->setPosition(0, 0);
+    bg->setOpacity(255);
+  }
+  EXPECT_PIXEL(st, 0, 0, kBlack, 0);  // the last case's pixel short left the clear colour there
+  // Nothing drawn at all: the frame is still cleared.
+  st.scene->removeAllChildren();
+  st.draw();
+  EXPECT_PIXEL(st, 305, 305, kBlack, 0);
+}
+
+TEST(Compositor, AStillTurnedPictureIsFilteredOnceAndLooksTheSame) {
+  auto tex = paint(40, 10, [](int x, int) { return x < 10 ? kRed : kWhite; });
+  Stage st;
+  auto s = Sprite::createWithTexture(tex);
+  s->setPosition(200.3, 200.6);
+  s->setRotation(30);
+  st.scene->addChild(s);
+  st.draw();
+  const auto& cache = st.backend->compositor().filteredImages();
+  EXPECT_EQ(cache.made(), 0u);  // drawn directly when first seen
+  std::vector<Color4B> direct;
+  for (int y = 170; y < 230; ++y)
+    for (int x = 170; x < 230; ++x) direct.push_back(st.at(x, y));
+  st.draw();
+  const uint64_t made = cache.made();
+  EXPECT_EQ(made, 1u);
+  std::vector<Color4B> first;
+  for (int y = 170; y < 230; ++y)
+    for (int x = 170; x < 230; ++x) first.push_back(st.at(x, y));
+  st.draw();
+  EXPECT_EQ(cache.made(), made);
+  size_t i = 0;
+  for (int y = 170; y < 230; ++y)
+    for (int x = 170; x < 230; ++x) {
+      ASSERT_TRUE(same(st.at(x, y), first[i])) << x << "," << y;
+      // The kept image sits within a sixteenth of a pixel of the direct one.
+      ASSERT_TRUE(same(first[i], direct[i], 40)) << x << "," << y;
+      ++i;
+    }
+  // Tint and opacity apply to the kept image; a whole-pixel move keeps it too.
+  s->setOpacity(128);
+  s->setPosition(210.3, 200.6);
+  st.draw();
+  EXPECT_EQ(cache.made(), made);
+  EXPECT_PIXEL(st, 210, 200, (Color4B{128, 128, 128, 255}), 2);
+  // Another angle is another picture; one left unused a while is let go.
+  s->setRotation(31);
+  st.draw();
+  st.draw();
+  EXPECT_EQ(cache.made(), made + 1);
+  for (int k = 0; k < 70; ++k) st.draw();
+  EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST(Compositor, ATurnedPictureKeepsItsWholeFilteredEdge) {
+  // A long thin bar turned by an eighth: its box is mostly empty corners, and only the rows'
+  // spans are filtered. What it lays down still adds up to its own area, edges included.
+  Stage st;
+  auto s = Sprite::createWithTexture(solid(200, 4, kWhite));
+  s->setPosition(400.25, 300.5);
+  s->setRotation(45);
+  st.scene->addChild(s);
+  st.draw();
+  double lit = 0;
+  for (int y = 200; y < 400; ++y)
+    for (int x = 300; x < 500; ++x) lit += st.at(x, y).r / 255.0;
+  EXPECT_NEAR(lit, 200 * 4, 200 * 4 * 0.02);
+  EXPECT_PIXEL(st, 400, 300, kWhite, 2);
+  EXPECT_PIXEL(st, 340, 260, kBlack, 0);
+}
+
+TEST(Compositor, TintAndFadeHandedDownTheVisitAreTheDisplayedOnes) {
+  Stage st;
+  auto outer = Node::create();
+  outer->setColor({200, 100, 255});
+  outer->setOpacity(200);
+  auto middle = Node::create();
+  middle->setColor({128, 255, 100});
+  middle->setOpacity(150);
+  auto pic = at(solid(10, 10, kWhite), 100, 100);
+  pic->setColor({255, 200, 50});
+  pic->setOpacity(220);
+  outer->addChild(middle);
+  middle->addChild(pic);
+  st.scene->addChild(outer);
+  st.draw();
+  const Color3B c = pic->getDisplayedColor();
+  const int a = pic->getDisplayedOpacity();
+  auto over = [a](int v) { return static_cast<uint8_t>((v * a + 127) / 255); };
+  EXPECT_PIXEL(st, 105, 105, (Color4B{over(c.r), over(c.g), over(c.b), 255}), 1);
+  // A parent that does not cascade stops the chain for its children.
+  middle->setCascadeColorEnabled(false);
+  middle->setCascadeOpacityEnabled(false);
+  st.draw();
+  EXPECT_EQ(pic->getDisplayedColor(), (Color3B{255, 200, 50}));
+  EXPECT_PIXEL(st, 105, 105, (Color4B{220, 172, 43, 255}), 1);
+}
