@@ -1,7 +1,8 @@
 // A whole stage battle of three waves, five heroes against five monsters each, in automatic
 // mode so won waves walk on by themselves, fought from BattleFieldScene::new_ until the end
-// request is sent (it goes nowhere). Headless, null backend, 1/60 s steps. The counter is
-// simulated seconds per wall second (real time, not CPU time).
+// request is sent (it goes nowhere). Headless at 1/60 s steps, once with the null backend's visit
+// of the tree (as the game's tests run) and once as a simulation that skips it (as the balance
+// fights run). The counter is simulated seconds per wall second (real time, not CPU time).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "common/common.h"
 #include "conf/TableFiles.h"
 #include "engine/app/HeadlessRunner.h"
+#include "engine/render/Backend.h"
 #include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldDebug.h"
@@ -33,7 +35,7 @@ constexpr int kMonsterLv = 20;
 // Three waves at the 90 s clock each, with the walks between them.
 constexpr int kMaxFrames = (kWaves * 90 + 30) * 60;
 
-void BM_StageBattle3Waves5v5(benchmark::State& state) {
+void stageBattles(benchmark::State& state, eng::NullBackend::Mode mode) {
   conf::setFileReader(conf::folderReader(GAME_ROOT_DIR));
   const std::string seqFile =
       (std::filesystem::temp_directory_path() / "bench_battle_waves.seq").string();
@@ -42,7 +44,8 @@ void BM_StageBattle3Waves5v5(benchmark::State& state) {
   uint64_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    auto runner = std::make_unique<eng::HeadlessRunner>();
+    auto runner = std::make_unique<eng::HeadlessRunner>(eng::HeadlessRunner::kDefaultStep,
+                                                         std::make_unique<eng::NullBackend>(mode));
     auto& files = runner->director().fileUtils();
     files.setDefaultResourceRootPath(GAME_ROOT_DIR);
     ResourceHelper::setSearchPath(files);
@@ -103,7 +106,15 @@ void BM_StageBattle3Waves5v5(benchmark::State& state) {
   state.counters["lost"] = lost;
   state.counters["unfinished"] = unfinished;
 }
+void BM_StageBattle3Waves5v5(benchmark::State& state) {
+  stageBattles(state, eng::NullBackend::Mode::Visit);
+}
 BENCHMARK(BM_StageBattle3Waves5v5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StageBattle3Waves5v5Simulated(benchmark::State& state) {
+  stageBattles(state, eng::NullBackend::Mode::Simulation);
+}
+BENCHMARK(BM_StageBattle3Waves5v5Simulated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -155,20 +155,34 @@ Scene* Node::getScene() { return dynamic_cast<Scene*>(root()); }
 
 // ---- transform ----
 
+namespace {
+uint8_t times(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
+Color3B times(const Color3B& a, const Color3B& b) {
+  return {times(a.r, b.r), times(a.g, b.g), times(a.b, b.b)};
+}
+}  // namespace
+
 uint8_t Node::getDisplayedOpacity() const {
-  int o = opacity_;
-  for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) o = o * p->opacity_ / 255;
-  return static_cast<uint8_t>(o);
+  const Node* p = parent_;
+  return p && p->cascadeOpacity_ ? times(opacity_, p->getDisplayedOpacity()) : opacity_;
 }
 
 Color3B Node::getDisplayedColor() const {
-  int r = color_.r, g = color_.g, b = color_.b;
-  for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
-    r = r * p->color_.r / 255;
-    g = g * p->color_.g / 255;
-    b = b * p->color_.b / 255;
-  }
-  return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+  const Node* p = parent_;
+  return p && p->cascadeColor_ ? times(color_, p->getDisplayedColor()) : color_;
+}
+
+Color3B Node::shownColor(const RenderContext& ctx) const {
+  return ctx.drawing.node == this ? ctx.drawing.color : getDisplayedColor();
+}
+
+uint8_t Node::shownOpacity(const RenderContext& ctx) const {
+  return ctx.drawing.node == this ? ctx.drawing.opacity : getDisplayedOpacity();
+}
+
+Paint Node::shownPaint(const RenderContext& ctx) const {
+  if (ctx.drawing.node == this) return {ctx.drawing.color, ctx.drawing.opacity, program_};
+  return {getDisplayedColor(), getDisplayedOpacity(), program_};
 }
 
 Affine Node::nodeToParentTransform() const {
@@ -252,8 +266,7 @@ bool Node::isSchedulingBlocked() const {
   if (paused_) return true;
   const Node* n = this;
   while (n->parent_) n = n->parent_;
-  auto* s = dynamic_cast<const Scene*>(n);
-  return s && s->isSuspended();
+  return n->isScene_ && static_cast<const Scene*>(n)->isSuspended();
 }
 
 Action* Node::runAction(const Ptr<Action>& action) {
@@ -331,11 +344,26 @@ void Node::removeAllTouchListeners() {
 void Node::visit(RenderContext& ctx, const Affine& parentToWorld) {
   if (!visible_) return;
   Affine world = parentToWorld * nodeToParentTransform();
+  // What the parent hands down; a node visited from elsewhere (a stencil, a detached helper)
+  // takes it from its own ancestors.
+  const RenderContext::Shown outer = ctx.inherited;
+  RenderContext::Shown shown{this, color_, opacity_};
+  if (parent_ && outer.node == parent_) {
+    shown.color = times(color_, outer.color);
+    shown.opacity = times(opacity_, outer.opacity);
+  } else if (parent_) {
+    shown.color = getDisplayedColor();
+    shown.opacity = getDisplayedOpacity();
+  }
+  ctx.inherited = {this, cascadeColor_ ? shown.color : Color3B::white(),
+                   cascadeOpacity_ ? shown.opacity : uint8_t{255}};
   size_t i = 0;
   for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, world);
   ++ctx.drawnNodes;
+  ctx.drawing = shown;
   draw(ctx, world);
   for (; i < children_.size(); ++i) children_[i]->visit(ctx, world);
+  ctx.inherited = outer;
 }
 
 void Node::draw(RenderContext&, const Affine&) {}

@@ -21,6 +21,7 @@ namespace eng {
 
 class RenderContext;
 class Scene;
+struct Paint;
 using TimerId = uint64_t;
 
 class Node : public Ref {
@@ -97,7 +98,8 @@ class Node : public Ref {
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
   void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
   bool isCascadeColorEnabled() const { return cascadeColor_; }
-  // Opacity and colour after the cascading ancestors.
+  // Opacity and colour after the cascading ancestors, multiplied from the top down as the
+  // visit hands them on.
   uint8_t getDisplayedOpacity() const;
   Color3B getDisplayedColor() const;
 
@@ -167,6 +169,14 @@ class Node : public Ref {
 
  protected:
   virtual void onChildrenChanged() {}
+  // Set by Scene, so the scheduler's frequent question needs no type lookup.
+  bool isScene_ = false;
+  // In draw: the displayed colour and opacity the visit handed down (the same values as the
+  // getters), or the getters' own walk for a node drawn outside a visit.
+  Color3B shownColor(const RenderContext& ctx) const;
+  uint8_t shownOpacity(const RenderContext& ctx) const;
+  // The shown colour and opacity with the node's program.
+  Paint shownPaint(const RenderContext& ctx) const;
 
  private:
   void insertSorted(const Ptr<Node>& child);

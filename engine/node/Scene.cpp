@@ -12,7 +12,10 @@ Size designSize() {
 }
 }  // namespace
 
-Scene::Scene() { setContentSize(designSize()); }
+Scene::Scene() {
+  isScene_ = true;
+  setContentSize(designSize());
+}
 Layer::Layer() { setContentSize(designSize()); }
 
 }  // namespace eng

@@ -37,7 +37,10 @@ bool isRegularFile(const std::string& path) {
 FileUtils::FileUtils()
     : root_(asFolder(".")), writable_(userDataFolder(kDefaultAppFolder)), searchPaths_{""} {}
 
-void FileUtils::setDefaultResourceRootPath(const std::string& root) { root_ = asFolder(root); }
+void FileUtils::setDefaultResourceRootPath(const std::string& root) {
+  root_ = asFolder(root);
+  ++generation_;
+}
 
 void FileUtils::setWritablePath(const std::string& path) { writable_ = asFolder(path); }
 
@@ -50,19 +53,32 @@ std::string FileUtils::resolveFolder(const std::string& entry) const {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+  ++generation_;
   if (front)
     searchPaths_.insert(searchPaths_.begin(), path);
   else
     searchPaths_.push_back(path);
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_ = paths;
+  ++generation_;
+}
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
   std::vector<std::string> out;
   out.reserve(searchPaths_.size());
   for (const auto& e : searchPaths_) out.push_back(resolveFolder(e));
   return out;
+}
+
+const std::string& FileUtils::lookupContext() const {
+  if (contextGeneration_ != generation_) {
+    context_ = root_;
+    for (const auto& e : searchPaths_) context_ += '\n' + resolveFolder(e);
+    contextGeneration_ = generation_;
+  }
+  return context_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

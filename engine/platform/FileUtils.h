@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class FileUtils {
   void addSearchPath(const std::string& path, bool front = false);
   void setSearchPaths(const std::vector<std::string>& paths);
   std::vector<std::string> getSearchPaths() const;
+  // The root and the resolved search paths as one text. The game's resources do not change
+  // under a running game, so what was read under one context can be trusted while it holds.
+  const std::string& lookupContext() const;
 
   // An absolute name that exists passes through; a relative one is tried under each search
   // path in order. "" when no regular file is found.
@@ -52,6 +56,9 @@ class FileUtils {
   std::string root_;
   std::string writable_;
   std::vector<std::string> searchPaths_;  // as given; relative entries follow the root
+  uint64_t generation_ = 1;  // counts changes to the root and search paths
+  mutable uint64_t contextGeneration_ = 0;
+  mutable std::string context_;
 };
 
 }  // namespace eng

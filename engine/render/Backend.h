@@ -17,13 +17,18 @@ class Backend {
   virtual void render(Scene* scene, Director& director) = 0;
 };
 
-// Visits the scene as drawing would, with no pixels: the same code paths, nothing shown.
+// No pixels. By default it visits the scene as drawing would (the same code paths, nothing
+// shown); a simulation (balance fights, benchmarks of the game's rules) skips the visit, which
+// only works out drawing state that no game rule reads.
 class NullBackend : public Backend {
  public:
+  enum class Mode { Visit, Simulation };
+  explicit NullBackend(Mode mode = Mode::Visit) : mode_(mode) {}
   void render(Scene* scene, Director& director) override;
   size_t lastDrawnNodes() const { return lastDrawn_; }
 
  private:
+  Mode mode_;
   size_t lastDrawn_ = 0;
 };
 

@@ -6,6 +6,7 @@
 namespace eng {
 
 void NullBackend::render(Scene* scene, Director&) {
+  if (mode_ == Mode::Simulation) return;
   RenderContext ctx;
   if (scene) scene->visit(ctx, Affine::identity());
   lastDrawn_ = ctx.drawnNodes;

@@ -13,6 +13,7 @@ namespace eng {
 
 class Texture2D;
 class AlphaBitmap;
+class Node;
 
 // A rectangle of a texture laid onto a box of the node's local space (y up).
 struct TextureQuad {
@@ -58,6 +59,15 @@ class RenderContext {
 
   // Nodes whose draw ran this frame.
   size_t drawnNodes = 0;
+
+  // Tint and opacity handed down the visit, so no node walks its ancestors: `inherited` is what
+  // the children of `inherited.from` take, `drawing` what the node whose draw runs shows.
+  struct Shown {
+    const Node* node = nullptr;
+    Color3B color;
+    uint8_t opacity = 255;
+  };
+  Shown inherited, drawing;
 };
 
 }  // namespace eng

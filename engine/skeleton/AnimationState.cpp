@@ -213,7 +213,6 @@ void AnimationState::update(Micros dt, Skeleton& skeleton) {
     }
   }
   skeleton.setDrawOrder(order);
-  skeleton.updateWorldTransform();
 }
 
 const std::string* AnimationState::currentAnimation(int track) const {

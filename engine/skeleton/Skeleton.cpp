@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace eng {
 
@@ -25,8 +26,8 @@ double mix(double from, double to, double alpha) {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
   bones_.resize(data_->bones.size());
+  keyed_.resize(data_->bones.size());
   setToSetupPose();
-  updateWorldTransform();
 }
 
 void Skeleton::setToSetupPose() {
@@ -37,41 +38,69 @@ void Skeleton::setToSetupPose() {
     bones_[i].rotation = b.rotation;
     bones_[i].scaleX = b.scaleX;
     bones_[i].scaleY = b.scaleY;
+    keyed_[i] = {};
   }
+  anyKeyed_ = false;
+  worldStale_ = true;
   setDrawOrder(nullptr);
 }
 
 void Skeleton::apply(const SkeletonAnimation& animation, Micros t, double alpha) {
   for (const BoneTimeline& tl : animation.timelines) {
-    const BoneData& setup = data_->bones[static_cast<size_t>(tl.bone)];
-    BonePose& p = bones_[static_cast<size_t>(tl.bone)];
-    auto [a, b] = tl.valueAt(t);
-    switch (tl.kind) {
-      case BoneTimeline::Kind::Rotate:
-        p.rotation = mix(p.rotation, setup.rotation + a, alpha);
-        break;
-      case BoneTimeline::Kind::Translate:
-        p.x = mix(p.x, setup.x + a, alpha);
-        p.y = mix(p.y, setup.y + b, alpha);
-        break;
-      case BoneTimeline::Kind::Scale:
-        p.scaleX = mix(p.scaleX, setup.scaleX * a, alpha);
-        p.scaleY = mix(p.scaleY, setup.scaleY * b, alpha);
-        break;
+    Keyed& k = keyed_[static_cast<size_t>(tl.bone)][static_cast<size_t>(tl.kind)];
+    if (alpha >= 1) {
+      // Replaced whole: what the value was before no longer matters.
+      k = {&tl, t};
+      anyKeyed_ = true;
+    } else {
+      if (k.timeline) blend(*std::exchange(k.timeline, nullptr), k.t, 1);
+      blend(tl, t, alpha);
     }
+    worldStale_ = true;
   }
+}
+
+void Skeleton::blend(const BoneTimeline& tl, Micros t, double alpha) const {
+  const BoneData& setup = data_->bones[static_cast<size_t>(tl.bone)];
+  BonePose& p = bones_[static_cast<size_t>(tl.bone)];
+  auto [a, b] = tl.valueAt(t);
+  switch (tl.kind) {
+    case BoneTimeline::Kind::Rotate:
+      p.rotation = mix(p.rotation, setup.rotation + a, alpha);
+      break;
+    case BoneTimeline::Kind::Translate:
+      p.x = mix(p.x, setup.x + a, alpha);
+      p.y = mix(p.y, setup.y + b, alpha);
+      break;
+    case BoneTimeline::Kind::Scale:
+      p.scaleX = mix(p.scaleX, setup.scaleX * a, alpha);
+      p.scaleY = mix(p.scaleY, setup.scaleY * b, alpha);
+      break;
+  }
+}
+
+void Skeleton::settle() const {
+  anyKeyed_ = false;
+  for (auto& kinds : keyed_)
+    for (Keyed& k : kinds)
+      if (k.timeline) blend(*std::exchange(k.timeline, nullptr), k.t, 1);
 }
 
 void Skeleton::setDrawOrder(const std::vector<int>* order) {
   if (order && !order->empty()) {
     drawOrder_ = *order;
+    setupOrder_ = false;
     return;
   }
+  if (setupOrder_) return;
+  setupOrder_ = true;
   drawOrder_.resize(data_->slots.size());
   for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i] = static_cast<int>(i);
 }
 
-void Skeleton::updateWorldTransform() {
+void Skeleton::updateWorldTransform() const {
+  if (anyKeyed_) settle();
+  worldStale_ = false;
   for (size_t i = 0; i < bones_.size(); ++i) {
     BonePose& p = bones_[i];
     Affine l = local(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
@@ -80,16 +109,26 @@ void Skeleton::updateWorldTransform() {
   }
 }
 
+const std::vector<BonePose>& Skeleton::bones() const {
+  if (worldStale_ || anyKeyed_) updateWorldTransform();
+  return bones_;
+}
+
+const BonePose& Skeleton::posed(size_t bone) const {
+  if (worldStale_ || anyKeyed_) updateWorldTransform();
+  return bones_[bone];
+}
+
 const BonePose* Skeleton::findBone(std::string_view name) const {
   for (size_t i = 0; i < bones_.size(); ++i)
-    if (data_->bones[i].name == name) return &bones_[i];
+    if (data_->bones[i].name == name) return &posed(i);
   return nullptr;
 }
 
 Affine Skeleton::attachmentTransform(int slot) const {
   const SlotData& s = data_->slots[static_cast<size_t>(slot)];
   const RegionAttachment& r = s.attachments[static_cast<size_t>(s.attachment)];
-  return bones_[static_cast<size_t>(s.bone)].world *
+  return posed(static_cast<size_t>(s.bone)).world *
          local(r.x, r.y, r.rotation, r.scaleX, r.scaleY);
 }
 

@@ -47,9 +47,21 @@ std::shared_ptr<const SkeletonAtlas> SkeletonCache::atlas(const std::string& key
   return entry.value;
 }
 
+const SkeletonCache::Files* SkeletonCache::checked(const std::string& json, const std::string& atlas,
+                                                   double scale, const std::string& context) const {
+  auto it = checked_.find({json, atlas, scale});
+  return it != checked_.end() && it->second.context == context ? &it->second.files : nullptr;
+}
+
+void SkeletonCache::markChecked(const std::string& json, const std::string& atlas, double scale,
+                                const std::string& context, Files files) {
+  checked_[{json, atlas, scale}] = {context, std::move(files)};
+}
+
 void SkeletonCache::clear() {
   data_.clear();
   atlases_.clear();
+  checked_.clear();
 }
 
 }  // namespace eng

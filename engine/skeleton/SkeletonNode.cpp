@@ -44,6 +44,13 @@ Ptr<SkeletonNode> SkeletonNode::createFromFolder(const std::string& folder, doub
 Ptr<SkeletonNode> SkeletonNode::createWithFiles(const std::string& jsonPath,
                                                 const std::string& atlasPath, double scale) {
   SkeletonCache& cache = SkeletonCache::getInstance();
+  auto* director = Director::getInstance();
+  static const std::string kNoContext;
+  const std::string& context = director ? director->fileUtils().lookupContext() : kNoContext;
+  if (director) {
+    if (const auto* files = cache.checked(jsonPath, atlasPath, scale, context))
+      return createWithData(files->data, files->atlas, jsonPath);
+  }
   std::shared_ptr<const SkeletonData> data;
   if (auto text = readFile(jsonPath)) {
     std::string error;
@@ -62,6 +69,7 @@ Ptr<SkeletonNode> SkeletonNode::createWithFiles(const std::string& jsonPath,
   } else {
     log::error("atlas " + atlasPath + ": cannot be read");
   }
+  if (director && data && atlas) cache.markChecked(jsonPath, atlasPath, scale, context, {data, atlas});
   return createWithData(std::move(data), std::move(atlas), jsonPath);
 }
 
@@ -214,8 +222,8 @@ void SkeletonNode::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   if (!atlas_) return;
   if (pages_.empty()) loadPages();
   const Affine toWorld = nodeToWorld * skeletonToNode();
-  const Color3B tint = getDisplayedColor();
-  const uint8_t opacity = getDisplayedOpacity();
+  const Color3B tint = shownColor(ctx);
+  const uint8_t opacity = shownOpacity(ctx);
   const Ptr<Texture2D> missing = TextureCache::placeholder();
   for (int slotIndex : skeleton_.drawOrder()) {
     int region = regions_[static_cast<size_t>(slotIndex)];

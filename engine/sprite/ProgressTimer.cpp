@@ -41,10 +41,10 @@ void ProgressTimer::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   src.size.width *= part;
   box.size.width = shown;
 
-  Color3B tc = getDisplayedColor(), sc = sprite_->getColor();
+  Color3B tc = shownColor(ctx), sc = sprite_->getColor();
   Color3B c{static_cast<uint8_t>(tc.r * sc.r / 255), static_cast<uint8_t>(tc.g * sc.g / 255),
             static_cast<uint8_t>(tc.b * sc.b / 255)};
-  auto o = static_cast<uint8_t>(getDisplayedOpacity() * sprite_->getOpacity() / 255);
+  auto o = static_cast<uint8_t>(shownOpacity(ctx) * sprite_->getOpacity() / 255);
   ctx.drawQuad({frame->getTexture().get(), src, frame->isRotated(), box}, nodeToWorld, {c, o, getProgram()});
 }
 

@@ -78,7 +78,7 @@ void Scale9Sprite::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   double dx[4] = {0, hx.a, hx.a + hx.m, size.width};
   double dy[4] = {0, vy.a, vy.a + vy.m, size.height};
 
-  Paint paint{getDisplayedColor(), getDisplayedOpacity(), getProgram()};
+  Paint paint = shownPaint(ctx);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       double pw = sx[col + 1] - sx[col], ph = sy[row + 1] - sy[row];

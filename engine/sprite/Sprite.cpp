@@ -92,7 +92,7 @@ void Sprite::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   double sx = size.width / orig.width, sy = size.height / orig.height;
   box = {box.minX() * sx, box.minY() * sy, box.size.width * sx, box.size.height * sy};
   TextureQuad q{frame_->getTexture().get(), frame_->getRect(), frame_->isRotated(), box, flipX_, flipY_};
-  ctx.drawQuad(q, nodeToWorld, {getDisplayedColor(), getDisplayedOpacity(), getProgram()});
+  ctx.drawQuad(q, nodeToWorld, shownPaint(ctx));
 }
 
 }  // namespace eng

@@ -62,7 +62,7 @@ void Label::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   double top = vAlign_ == TextVAlignment::Top      ? box.height
                : vAlign_ == TextVAlignment::Bottom ? textH
                                                    : (box.height + textH) / 2;
-  Paint paint{getDisplayedColor(), getDisplayedOpacity(), getProgram()};
+  Paint paint = shownPaint(ctx);
   for (size_t i = 0; i < lineBitmaps_.size(); ++i) {
     const auto& bmp = lineBitmaps_[i];
     if (!bmp) continue;

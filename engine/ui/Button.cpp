@@ -72,7 +72,7 @@ void Button::draw(RenderContext& ctx, const Affine& nodeToWorld) {
     world = nodeToWorld * Affine::translation(s.width / 2, s.height / 2) * Affine::scaling(k, k) *
             Affine::translation(-s.width / 2, -s.height / 2);
   }
-  Paint paint{getDisplayedColor(), getDisplayedOpacity(), getProgram()};
+  Paint paint = shownPaint(ctx);
   Rect box{0, 0, s.width, s.height};
   bool dim = !isBright() || !isEnabled();
   if (dim) {
@@ -90,7 +90,7 @@ void Button::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   }
   if (!title_->getString().empty()) {
     const Size& ts = title_->getContentSize();
-    Color3B tint = getDisplayedColor();
+    Color3B tint = shownColor(ctx);
     title_->setColor({static_cast<uint8_t>(titleColor_.r * tint.r / 255),
                       static_cast<uint8_t>(titleColor_.g * tint.g / 255),
                       static_cast<uint8_t>(titleColor_.b * tint.b / 255)});

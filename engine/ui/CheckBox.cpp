@@ -48,7 +48,7 @@ void CheckBox::onTouchEnded(const Touch& touch) {
 void CheckBox::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   const Size& s = getContentSize();
   Rect box{0, 0, s.width, s.height};
-  Paint paint{getDisplayedColor(), getDisplayedOpacity(), getProgram()};
+  Paint paint = shownPaint(ctx);
   bool off = !isEnabled() || !isBright();
   const Picture* bg = &bg_;
   if (off && !bgDisabled_.empty())

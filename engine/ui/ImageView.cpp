@@ -27,7 +27,7 @@ void ImageView::draw(RenderContext& ctx, const Affine& nodeToWorld) {
         nodeToWorld * Affine{flipX_ ? -1.0 : 1.0,  0, 0, flipY_ ? -1.0 : 1.0, flipX_ ? s.width : 0,
                              flipY_ ? s.height : 0};
   picture_.draw(ctx, world, {0, 0, s.width, s.height},
-                {getDisplayedColor(), getDisplayedOpacity(), getProgram()});
+                shownPaint(ctx));
 }
 
 void ImageView::copySpecialProperties(const Widget& source) {

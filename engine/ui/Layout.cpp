@@ -33,9 +33,9 @@ void Layout::visit(RenderContext& ctx, const Affine& parentToWorld) {
 void Layout::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   const Size& s = getContentSize();
   Rect box{0, 0, s.width, s.height};
-  uint8_t opacity = getDisplayedOpacity();
+  uint8_t opacity = shownOpacity(ctx);
   if (colorType_ == BackGroundColorType::Solid) {
-    Color3B tint = getDisplayedColor();
+    Color3B tint = shownColor(ctx);
     Color3B c{static_cast<uint8_t>(bgColor_.r * tint.r / 255),
               static_cast<uint8_t>(bgColor_.g * tint.g / 255),
               static_cast<uint8_t>(bgColor_.b * tint.b / 255)};
@@ -43,7 +43,7 @@ void Layout::draw(RenderContext& ctx, const Affine& nodeToWorld) {
                  {c, static_cast<uint8_t>(bgOpacity_ * opacity / 255), getProgram()});
   }
   if (!bgImage_.empty())
-    bgImage_.draw(ctx, nodeToWorld, box, {getDisplayedColor(), opacity, getProgram()});
+    bgImage_.draw(ctx, nodeToWorld, box, {shownColor(ctx), opacity, getProgram()});
 }
 
 void Layout::copySpecialProperties(const Widget& source) {

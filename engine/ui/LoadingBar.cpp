@@ -31,7 +31,7 @@ void LoadingBar::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   const Size& s = getContentSize();
   picture_.drawPart(ctx, nodeToWorld, {0, 0, s.width, s.height}, percent_ / 100,
                     direction_ == Direction::Right,
-                    {getDisplayedColor(), getDisplayedOpacity(), getProgram()});
+                    shownPaint(ctx));
 }
 
 void LoadingBar::copySpecialProperties(const Widget& source) {

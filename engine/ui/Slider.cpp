@@ -70,7 +70,7 @@ void Slider::onTouchMoved(const Touch& touch) {
 
 void Slider::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   const Size& s = getContentSize();
-  Paint paint{getDisplayedColor(), getDisplayedOpacity(), getProgram()};
+  Paint paint = shownPaint(ctx);
   Rect box{0, 0, s.width, s.height};
   bar_.draw(ctx, nodeToWorld, box, paint);
   progress_.drawPart(ctx, nodeToWorld, box, percent_ / 100.0, false, paint);

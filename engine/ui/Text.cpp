@@ -74,11 +74,11 @@ void Text::relayout() {
 
 void Text::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   if (text_.empty()) return;
-  Color3B tint = getDisplayedColor();
+  Color3B tint = shownColor(ctx);
   label_->setColor({static_cast<uint8_t>(textColor_.r * tint.r / 255),
                     static_cast<uint8_t>(textColor_.g * tint.g / 255),
                     static_cast<uint8_t>(textColor_.b * tint.b / 255)});
-  label_->setOpacity(static_cast<uint8_t>(textColor_.a * getDisplayedOpacity() / 255));
+  label_->setOpacity(static_cast<uint8_t>(textColor_.a * shownOpacity(ctx) / 255));
   label_->setProgram(getProgram());
   label_->draw(ctx, nodeToWorld);
 }

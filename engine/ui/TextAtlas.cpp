@@ -63,7 +63,7 @@ Size TextAtlas::contentAdaptSize() const {
 void TextAtlas::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   const auto& frame = strip_.frame();
   if (!frame || !frame->getTexture()) return;
-  Paint paint{getDisplayedColor(), getDisplayedOpacity(), getProgram()};
+  Paint paint = shownPaint(ctx);
   for (const auto& g : glyphs_)
     ctx.drawQuad({frame->getTexture().get(), g.source, false, g.box}, nodeToWorld, paint);
 }

@@ -35,7 +35,7 @@ void TextBMFont::relayout() {
 
 void TextBMFont::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   if (!font_) return;
-  Paint paint{getDisplayedColor(), getDisplayedOpacity(), getProgram()};
+  Paint paint = shownPaint(ctx);
   for (const auto& g : layout_.glyphs) {
     Ptr<Texture2D> page = font_->page(g.page);
     // A glyph that leaves its page would read outside the pixels.

@@ -187,11 +187,11 @@ void TextField::onExit() {
 
 void TextField::draw(RenderContext& ctx, const Affine& nodeToWorld) {
   const Color4B& c = text_.empty() ? placeholderColor_ : textColor_;
-  Color3B tint = getDisplayedColor();
+  Color3B tint = shownColor(ctx);
   label_->setColor({static_cast<uint8_t>(c.r * tint.r / 255),
                     static_cast<uint8_t>(c.g * tint.g / 255),
                     static_cast<uint8_t>(c.b * tint.b / 255)});
-  label_->setOpacity(static_cast<uint8_t>(c.a * getDisplayedOpacity() / 255));
+  label_->setOpacity(static_cast<uint8_t>(c.a * shownOpacity(ctx) / 255));
   label_->setProgram(getProgram());
   label_->draw(ctx, nodeToWorld);
 }

@@ -2,6 +2,7 @@
 // first, silver for every enemy, the line-up as the own side.
 #include "tests/balance/StageRun.h"
 
+#include "engine/render/Backend.h"
 #include "lib/Data.h"
 #include "scene/battle/BattleFieldDebug.h"
 #include "tests/game/battle/BattleWorld.h"
@@ -17,7 +18,8 @@ constexpr double kLongestBattle = 3 * 100;
 
 StageOutcome fightStage(const conf::CampaignStage& stage, int chapter, int type,
                         const std::vector<HeroPro>& team, uint64_t seed) {
-  battletest::BattleWorld world(seed);
+  // Fought as a simulation: no drawing state is worked out, the fight is the same.
+  battletest::BattleWorld world(seed, std::make_unique<eng::NullBackend>(eng::NullBackend::Mode::Simulation));
   auto t = world.table(type);
   t->Instance = chapter;
   t->Class = stage.ClassIndex;

@@ -42,10 +42,26 @@ bool exists(const std::string& path) {
   return d && d->fileUtils().isFileExist(path);
 }
 
-// A folder's clip, looked up once a battle: a skeleton when both its files are there, else the
-// frames "1.png", "2.png" ... up to the first gap, each at the size of the first.
+// What the clip folders hold, under the lookup context it was found in.
+struct FolderTable {
+  std::string context;
+  std::map<std::string, ClipFolder> folders;  // by path
+  std::map<int, bool> secondHitClips;         // whether the second hit set has the number
+};
+
+FolderTable& folderTable() {
+  static FolderTable table;
+  auto* d = eng::Director::getInstance();
+  if (!d) return table;
+  const std::string& context = d->fileUtils().lookupContext();
+  if (table.context != context) table = {context, {}, {}};
+  return table;
+}
+
+// A folder's clip: a skeleton when both its files are there, else the frames "1.png", "2.png"
+// ... up to the first gap, each at the size of the first.
 const ClipFolder& folderOf(const std::string& folder) {
-  auto& known = state().folders;
+  auto& known = folderTable().folders;
   auto it = known.find(folder);
   if (it != known.end()) return it->second;
   ClipFolder out;
@@ -63,6 +79,15 @@ const ClipFolder& folderOf(const std::string& folder) {
     }
   }
   return known.emplace(folder, std::move(out)).first->second;
+}
+
+// The second set of hit clips replaces the first where it has the number.
+bool hasSecondHitClip(int status) {
+  auto& known = folderTable().secondHitClips;
+  auto it = known.find(status);
+  if (it == known.end())
+    it = known.emplace(status, exists("res/battle/suffer_attack2/" + std::to_string(status) + "/1.png")).first;
+  return it->second;
 }
 
 BattleUnit* unitAt(int side, int index) {
@@ -86,6 +111,12 @@ eng::Ptr<eng::FiniteTimeAction> play(const ClipFolder& f, double frameTime) {
 
 }  // namespace
 
+void forgetClipFolders() {
+  FolderTable& table = folderTable();
+  table.folders.clear();
+  table.secondHitClips.clear();
+}
+
 double sufferFrameTime(int status) {
   const auto& table = BattleFieldConfig::SufferStatusDelayTime();
   auto it = table.find(status);
@@ -103,9 +134,9 @@ std::string clipFolder(int64_t id, int skill, int kind, std::optional<int> varia
   if (kind != 2) return "res/battle/act/" + unit + (variant == 2 ? "_2" : "") + "/";
   if (ownHitClip(id, skill) && variant != 0)
     return "res/battle/act/" + unit + "_" + std::to_string(variant.value_or(2)) + "/";
-  const std::string status = std::to_string(sufferStatusOf(id, skill));
-  if (exists("res/battle/suffer_attack2/" + status + "/1.png")) return "res/battle/suffer_attack2/" + status + "/";
-  return "res/battle/suffer_attack/" + status + "/";
+  const int status = sufferStatusOf(id, skill);
+  return (hasSecondHitClip(status) ? "res/battle/suffer_attack2/" : "res/battle/suffer_attack/") +
+         std::to_string(status) + "/";
 }
 
 std::optional<Clip> createAttactMovie(int side, int index, int skill, int kind, int, int,

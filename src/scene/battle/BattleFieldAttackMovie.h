@@ -26,9 +26,13 @@ struct State {
   BattleHeroListPtr HeroList;
   std::shared_ptr<BattleGrid> PointXY = std::make_shared<BattleGrid>();
   int heroDiffSize = 80, beforeAfterSpace = 150;
-  std::map<std::string, ClipFolder> folders;  // looked-up clip folders, by path
 };
 State& state();
+
+// Clip folders are looked up once while the game runs under one root and search paths (the
+// resources do not change under it), not at every battle or hit. A test that writes clip files
+// into a folder already looked up forgets the lookups.
+void forgetClipFolders();
 
 void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList,
              const BattleSetupTable& setup);

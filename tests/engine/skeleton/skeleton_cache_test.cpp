@@ -1,10 +1,13 @@
 // Shared skeleton files: nodes from one folder share one parsed description, a changed file is
-// read again, scales are kept apart, and a broken file is never kept.
+// read again, scales are kept apart, a broken file is never kept, and while a game runs under
+// one root and search paths a folder once read is not read again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TestSkeleton.h"
+#include "engine/app/HeadlessRunner.h"
 #include "engine/skeleton/SkeletonCache.h"
 
 using namespace eng;
@@ -63,4 +66,25 @@ TEST_F(SkeletonCacheTest, ABrokenFileIsNotKept) {
   dir.write("skeleton.json", skeltest::kSkeletonJson);
   auto mended = SkeletonNode::createFromFolder(dir.path());
   EXPECT_TRUE(mended->isLoaded());
+}
+
+TEST_F(SkeletonCacheTest, UnderOneRootAndSearchPathsAFolderIsReadOnce) {
+  auto make = [&] { return SkeletonNode::createFromFolder(dir.path()); };
+  {
+    HeadlessRunner run;
+    auto first = make();
+    ASSERT_TRUE(first->isLoaded());
+    std::filesystem::remove(dir.path() + "/skeleton.json");
+    auto second = make();
+    EXPECT_TRUE(second->isLoaded());
+    EXPECT_EQ(&first->skeleton().data(), &second->skeleton().data());
+  }
+  // A later run with the same root and search paths trusts it too...
+  HeadlessRunner next;
+  EXPECT_TRUE(make()->isLoaded());
+  // ...but other search paths are a reason to look again.
+  next.director().fileUtils().addSearchPath("elsewhere");
+  EXPECT_FALSE(make()->isLoaded());
+  dir.write("skeleton.json", skeltest::kSkeletonJson);
+  EXPECT_TRUE(make()->isLoaded());
 }

@@ -31,7 +31,8 @@ HeroPro pro(const Block& b) {
   return p;
 }
 
-BattleWorld::BattleWorld(uint64_t seed) {
+BattleWorld::BattleWorld(uint64_t seed, std::unique_ptr<eng::Backend> backend)
+    : world_(std::move(backend)) {
   world_.record();  // tutorial saves go to a recording transport
   BattleFieldScene::resetBattle();
   BattleFieldConfig::setConfig(false);

@@ -29,7 +29,8 @@ HeroPro pro(const Block& b);
 
 class BattleWorld {
  public:
-  explicit BattleWorld(uint64_t seed = 7);
+  // A backend for the run: none visits the scene as drawing would.
+  explicit BattleWorld(uint64_t seed = 7, std::unique_ptr<eng::Backend> backend = nullptr);
   ~BattleWorld();
 
   gametest::RuntimeWorld& world() { return world_; }

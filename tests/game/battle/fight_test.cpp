@@ -1,5 +1,6 @@
 // Whole waves from a stage start table: heroes with their skill rotations and big attacks
-// against a wave of monsters, once won and once lost; the same seed gives the same fight.
+// against a wave of monsters, once won and once lost; the same seed gives the same fight, also
+// when it is fought as a simulation that draws nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "conf/hero.h"
 #include "conf/monster.h"
+#include "engine/render/Backend.h"
 #include "lib/Data.h"
 #include "scene/battle/BattleFieldAttackHelper.h"
 #include "scene/battle/BattleFieldDebug.h"
@@ -28,8 +30,9 @@ struct Outcome {
   int64_t silver = 0;
 };
 
-Outcome fight(int heroLv, int monsterLv, uint64_t seed) {
-  BattleWorld world(seed);
+Outcome fight(int heroLv, int monsterLv, uint64_t seed,
+              eng::NullBackend::Mode mode = eng::NullBackend::Mode::Visit) {
+  BattleWorld world(seed, std::make_unique<eng::NullBackend>(mode));
   auto t = world.table(BattleType::Raid);
   t->autoAttack = 1;
   t->m_PointsData->ClearanceStar = 3;
@@ -82,6 +85,17 @@ TEST(BattleFight, TheSameSeedGivesTheSameFight) {
   EXPECT_EQ(a.gameEnd, b.gameEnd);
   EXPECT_DOUBLE_EQ(a.seconds, b.seconds);
   EXPECT_EQ(a.blood, b.blood);
+}
+
+// What drawing works out (poses, tints, region transforms) decides nothing in the fight.
+TEST(BattleFight, ASimulationFightsTheSameFight) {
+  for (uint64_t seed : {3, 11}) {
+    Outcome drawn = fight(10, 20, seed), simulated = fight(10, 20, seed, eng::NullBackend::Mode::Simulation);
+    EXPECT_EQ(drawn.gameEnd, simulated.gameEnd);
+    EXPECT_DOUBLE_EQ(drawn.seconds, simulated.seconds);
+    EXPECT_EQ(drawn.blood, simulated.blood);
+    EXPECT_EQ(drawn.ownAttacks, simulated.ownAttacks);
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 namespace Movie = BattleFieldAttackMovie;
 
 bool hasClip(const std::string& folder) {
-  Movie::state().folders.clear();
+  Movie::forgetClipFolders();
   auto* d = eng::Director::getInstance();
   if (d->fileUtils().isFileExist(folder + "skeleton.json") &&
       d->fileUtils().isFileExist(folder + "skeleton.atlas"))

@@ -91,7 +91,7 @@ TEST_F(FrameClips, ASkeletonNeedsBothFilesElseTheFolderIsFrames) {
   EXPECT_EQ(u.bigAttackPhotoNum, 3);
   // With its atlas beside it the same folder is a skeleton clip, but not for a dead attacker.
   std::ofstream(dir.path() + "/res/battle/act/150998_0/skeleton.atlas") << "";
-  Movie::state().folders.clear();
+  Movie::forgetClipFolders();
   clip = Movie::createAttactMovie(1, 1, 0, 0, 2, 1);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->marker, 2);
