@@ -1,8 +1,8 @@
-// Compositing on pixman. Placement rule: a quad whose transform is an unscaled translation (or a
-// mirror of one) snaps to whole pixels and is copied; any other axis-aligned quad is filtered
-// bilinearly with padded edges into its rounded box, so nine-slice pieces meet without seams;
-// a rotated quad is filtered bilinearly with transparent edges into its bounding box, over the
-// rows' spans its quad crosses. Filtered pictures are kept while they stay put (the cache).
+// Compositing on pixman. Placement rule: a quad whose transform is an unscaled translation (or
+// a mirror or quarter turn of one) snaps to whole pixels and is copied; any other axis-aligned
+// quad is filtered bilinearly with padded edges into its rounded box, so nine-slice pieces meet
+// without seams; a rotated quad is filtered bilinearly with transparent edges into its bounding
+// box. Filtered quads go through the cache of filtered pictures (FilteredImageCache).
 #include "engine/render/Compositor.h"
 
 #include <pixman.h>
@@ -11,12 +11,15 @@
 #include <cmath>
 
 #include "engine/render/AlphaBitmap.h"
+#include "engine/render/Placement.h"
 #include "engine/texture/Texture2D.h"
 
 namespace eng {
 
 namespace {
-constexpr double kEps = 1e-6;
+using placement::near;
+using placement::roundi;
+using placement::setTransform;
 
 struct ImageRef {
   pixman_image_t* p = nullptr;
@@ -39,22 +42,6 @@ uint32_t premultipliedOf(const Color3B& c, uint8_t opacity) {
   return (a << 24) | ((c.r * a + 127) / 255 << 16) | ((c.g * a + 127) / 255 << 8) | ((c.b * a + 127) / 255);
 }
 
-bool near(double v, double target) { return std::abs(v - target) < kEps; }
-int roundi(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
-void setTransform(pixman_image_t* img, const Affine& targetToSource) {
-  pixman_f_transform ft;
-  pixman_f_transform_init_identity(&ft);
-  ft.m[0][0] = targetToSource.a;
-  ft.m[0][1] = targetToSource.c;
-  ft.m[0][2] = targetToSource.tx;
-  ft.m[1][0] = targetToSource.b;
-  ft.m[1][1] = targetToSource.d;
-  ft.m[1][2] = targetToSource.ty;
-  pixman_transform_t t;
-  pixman_transform_from_pixman_f_transform(&t, &ft);
-  pixman_image_set_transform(img, &t);
-}
 }  // namespace
 
 struct Compositor::Target {
@@ -110,8 +97,7 @@ void Compositor::settleClear(bool opaque, const Affine& m, const Rect& box) {
   if (!clearPending_) return;
   clearPending_ = false;
   const Target& t = top();
-  const bool axis = (near(m.b, 0) && near(m.c, 0)) || (near(m.a, 0) && near(m.d, 0));
-  if (opaque && axis && targets_.size() == 1 && t.clip.x0 <= 0 && t.clip.y0 <= 0 && t.clip.x1 >= t.w &&
+  if (opaque && placement::keepsAxes(m) && targets_.size() == 1 && t.clip.x0 <= 0 && t.clip.y0 <= 0 && t.clip.x1 >= t.w &&
       t.clip.y1 >= t.h) {
     Rect r = m.applyToRect(box);
     if (roundi(r.minX()) <= 0 && roundi(r.minY()) <= 0 && roundi(r.maxX()) >= t.w && roundi(r.maxY()) >= t.h) {
@@ -140,31 +126,17 @@ void Compositor::applyClip(Target& t) {
   pixman_region32_fini(&r);
 }
 
-void Compositor::compositeImage(pixman_image_t* src, int sw, int sh, const Affine& m,
-                                pixman_image_t* mask, pixman_image_t* tintMask) {
-  Target& t = top();
-  // Rectilinear: edges stay on the pixel grid (upright, mirrored or turned by quarters).
-  bool upright = near(m.b, 0) && near(m.c, 0);
-  bool turned = near(m.a, 0) && near(m.d, 0);
-  bool axis = upright || turned;
-  bool unit = (upright && near(std::abs(m.a), 1) && near(std::abs(m.d), 1)) ||
-              (turned && near(std::abs(m.b), 1) && near(std::abs(m.c), 1));
+void Compositor::compositeUnit(pixman_image_t* src, int sw, int sh, const Affine& m,
+                               pixman_image_t* mask, pixman_image_t* tintMask) {
+  // Whole-pixel placement keeps unscaled pictures crisp and takes pixman's copy paths.
   Affine place = m;
-  if (unit) {
-    // Whole-pixel placement keeps unscaled pictures crisp and takes pixman's copy paths.
-    place.tx = roundi(m.tx);
-    place.ty = roundi(m.ty);
-  }
+  place.tx = roundi(m.tx);
+  place.ty = roundi(m.ty);
   Rect r = place.applyToRect({0, 0, static_cast<double>(sw), static_cast<double>(sh)});
-  Box box = axis ? Box{roundi(r.minX()), roundi(r.minY()), roundi(r.maxX()), roundi(r.maxY())}
-                 : Box{static_cast<int>(std::floor(r.minX())), static_cast<int>(std::floor(r.minY())),
-                       static_cast<int>(std::ceil(r.maxX())), static_cast<int>(std::ceil(r.maxY()))};
-  box = box.intersect(t.clip);
+  Box box = Box{roundi(r.minX()), roundi(r.minY()), roundi(r.maxX()), roundi(r.maxY())}.intersect(top().clip);
   if (box.empty()) return;
-  int w = box.x1 - box.x0, h = box.y1 - box.y0;
-
   int sx = box.x0, sy = box.y0;
-  if (unit && upright && place.a > 0 && place.d > 0) {
+  if (near(m.b, 0) && near(m.c, 0) && place.a > 0 && place.d > 0) {
     pixman_image_set_transform(src, nullptr);
     pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
     pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
@@ -172,10 +144,16 @@ void Compositor::compositeImage(pixman_image_t* src, int sw, int sh, const Affin
     sy = box.y0 - static_cast<int>(place.ty);
   } else {
     setTransform(src, place.inverse());
-    pixman_image_set_repeat(src, axis ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-    pixman_image_set_filter(src, unit ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
   }
+  layDown(src, sx, sy, box, mask, tintMask);
+}
 
+void Compositor::layDown(pixman_image_t* src, int sx, int sy, const Box& box, pixman_image_t* mask,
+                         pixman_image_t* tintMask) {
+  Target& t = top();
+  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
   ++composites_;
   if (tintMask) {
     // Tint and opacity first multiply the source in a scratch layer, then it is laid over.
@@ -241,33 +219,19 @@ void Compositor::drawQuad(const TextureQuad& q, const Affine& nodeToWorld, const
     pixman_color_t c{0, 0, 0, static_cast<uint16_t>(paint.opacity * 257)};
     mask.p = pixman_image_create_solid_fill(&c);
   }
-  const bool unit = (near(m.b, 0) && near(m.c, 0) && near(std::abs(m.a), 1) && near(std::abs(m.d), 1)) ||
-                    (near(m.a, 0) && near(m.d, 0) && near(std::abs(m.b), 1) && near(std::abs(m.c), 1));
-  if (!unit) {
+  if (!placement::isUnit(m)) {
     FilteredImageCache::Image img = filtered_.get(tex, src, rx, ry, rw, rh, m);
-    if (img.image) {
-      compositeFiltered(img, mask.p, tint.p);
-      return;
-    }
+    if (img.image) compositeFiltered(img, mask.p, tint.p);
+    return;
   }
-  compositeImage(src, rw, rh, m, mask.p, tint.p);
+  compositeUnit(src, rw, rh, m, mask.p, tint.p);
 }
 
 void Compositor::compositeFiltered(const FilteredImageCache::Image& img, pixman_image_t* mask,
                                    pixman_image_t* tintMask) {
-  Target& t = top();
-  Box box = Box{img.x, img.y, img.x + img.w, img.y + img.h}.intersect(t.clip);
+  Box box = Box{img.x, img.y, img.x + img.w, img.y + img.h}.intersect(top().clip);
   if (box.empty()) return;
-  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-  const int sx = box.x0 - img.x, sy = box.y0 - img.y;
-  ++composites_;
-  if (tintMask) {
-    ImageRef tmp(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
-    pixman_image_composite32(PIXMAN_OP_SRC, img.image, tintMask, tmp.p, sx, sy, 0, 0, 0, 0, w, h);
-    pixman_image_composite32(PIXMAN_OP_OVER, tmp.p, nullptr, t.image, 0, 0, 0, 0, box.x0, box.y0, w, h);
-    return;
-  }
-  pixman_image_composite32(PIXMAN_OP_OVER, img.image, mask, t.image, sx, sy, 0, 0, box.x0, box.y0, w, h);
+  layDown(img.image, box.x0 - img.x, box.y0 - img.y, box, mask, tintMask);
 }
 
 void Compositor::fillShape(const Rect& box, const Affine& m, uint32_t premultiplied) {

@@ -52,11 +52,14 @@ class Compositor : public RenderContext {
   Target& top() { return *targets_.back(); }
   Affine worldToTarget() const;
   void applyClip(Target& t);
-  // Puts src (sw x sh pixels, mapped to the target by m) down through an optional solid mask.
-  void compositeImage(pixman_image* src, int sw, int sh, const Affine& m, pixman_image* mask,
-                      pixman_image* tintMask);
-  // Lays an already filtered picture down at its whole-pixel box.
+  // Puts src (sw x sh pixels, mapped to the target by an unscaled m) down at whole pixels.
+  void compositeUnit(pixman_image* src, int sw, int sh, const Affine& m, pixman_image* mask,
+                     pixman_image* tintMask);
+  // Lays a filtered picture down at its whole-pixel box.
   void compositeFiltered(const FilteredImageCache::Image& img, pixman_image* mask, pixman_image* tintMask);
+  // Lays src, read from (sx, sy), over box of the target through an optional mask or tint.
+  void layDown(pixman_image* src, int sx, int sy, const Box& box, pixman_image* mask,
+               pixman_image* tintMask);
   void fillShape(const Rect& box, const Affine& toTarget, uint32_t premultiplied);
   // Before the frame's first drawing: the pending clear, unless what comes covers the canvas
   // opaquely (an axis-aligned box m of the unit square, or of the given rectangle).

@@ -7,30 +7,14 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/Placement.h"
 #include "engine/texture/Texture2D.h"
 
 namespace eng {
 
 namespace {
-constexpr double kEps = 1e-6;
+using placement::roundi;
 constexpr int kBandRows = 4;  // rows per span box: fewer boxes, little extra area
-
-bool near(double v, double target) { return std::abs(v - target) < kEps; }
-int roundi(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
-void setTransform(pixman_image_t* img, const Affine& targetToSource) {
-  pixman_f_transform ft;
-  pixman_f_transform_init_identity(&ft);
-  ft.m[0][0] = targetToSource.a;
-  ft.m[0][1] = targetToSource.c;
-  ft.m[0][2] = targetToSource.tx;
-  ft.m[1][0] = targetToSource.b;
-  ft.m[1][1] = targetToSource.d;
-  ft.m[1][2] = targetToSource.ty;
-  pixman_transform_t t;
-  pixman_transform_from_pixman_f_transform(&t, &ft);
-  pixman_image_set_transform(img, &t);
-}
 
 // Where the convex quad crosses each band of rows: the boxes a turned picture can touch.
 std::vector<pixman_box32_t> spans(const Vec2 (&quad)[4], int w, int h) {
@@ -99,21 +83,8 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
   local.tx = static_cast<double>(px) / kPhaseSteps;
   local.ty = static_cast<double>(py) / kPhaseSteps;
   const Key key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py};
-  auto found = entries_.find(key);
-  if (found != entries_.end()) {
-    Entry& e = *found->second;
-    e.used = frame_;
-    return {e.image, static_cast<int>(ix) + e.ox, static_cast<int>(iy) + e.oy, e.w, e.h};
-  }
-
-  // The first sight is drawn directly; a picture seen again is likely to stay.
-  auto [sighting, first] = seen_.try_emplace(key, frame_);
-  if (first) return {};
-  seen_.erase(sighting);
-
-  const bool axis = (near(m.b, 0) && near(m.c, 0)) || (near(m.a, 0) && near(m.d, 0));
-  const Rect source{0, 0, static_cast<double>(rw), static_cast<double>(rh)};
-  const Rect r = local.applyToRect(source);
+  const bool axis = placement::keepsAxes(m);
+  const Rect r = local.applyToRect({0, 0, static_cast<double>(rw), static_cast<double>(rh)});
   int x0, y0, x1, y1;
   if (axis) {
     x0 = roundi(r.minX()), y0 = roundi(r.minY()), x1 = roundi(r.maxX()), y1 = roundi(r.maxY());
@@ -122,10 +93,31 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
     x1 = static_cast<int>(std::ceil(r.maxX())), y1 = static_cast<int>(std::ceil(r.maxY()));
   }
   const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return {};
+  const Image box{nullptr, static_cast<int>(ix) + x0, static_cast<int>(iy) + y0, w, h};
+
+  auto found = entries_.find(key);
+  if (found != entries_.end()) {
+    Entry& e = *found->second;
+    e.used = frame_;
+    return {e.image, box.x, box.y, w, h};
+  }
+
+  // The picture itself, seen through the same placement, whether it is kept or drawn directly:
+  // a kept image and a direct drawing give the same pixels.
+  placement::setTransform(src, local.inverse() * Affine::translation(x0, y0));
+  pixman_image_set_repeat(src, axis ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  const Image direct{src, box.x, box.y, w, h};
+
+  // The first sight is drawn directly; a picture seen again is likely to stay.
+  auto [sighting, first] = seen_.try_emplace(key, frame_);
+  if (first) return direct;
   const int64_t area = static_cast<int64_t>(w) * h;
-  if (w <= 0 || h <= 0 || area > kMaxEntryPixels) return {};
+  if (area > kMaxEntryPixels) return direct;
   evictFor(area);
-  if (pixels_ + area > kMaxPixels) return {};
+  if (pixels_ + area > kMaxPixels) return direct;
+  seen_.erase(sighting);
 
   auto e = std::make_unique<Entry>();
   e->texture = Ptr<Texture2D>(const_cast<Texture2D*>(&texture));
@@ -134,9 +126,6 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
   e->ox = x0, e->oy = y0, e->w = w, e->h = h;
   e->used = frame_;
 
-  setTransform(src, local.inverse() * Affine::translation(x0, y0));
-  pixman_image_set_repeat(src, axis ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   if (!axis) {
     // Only the rows' spans the quad (and a texel around it, for the filter) can reach.
     const Rect grown{-1, -1, static_cast<double>(rw) + 2, static_cast<double>(rh) + 2};
@@ -154,7 +143,7 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
   ++made_;
 
   pixels_ += area;
-  Image out{e->image, static_cast<int>(ix) + x0, static_cast<int>(iy) + y0, w, h};
+  Image out{e->image, box.x, box.y, w, h};
   entries_.emplace(key, std::move(e));
   return out;
 }

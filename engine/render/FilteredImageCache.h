@@ -32,7 +32,8 @@ class FilteredImageCache {
   static constexpr uint64_t kMaxIdleFrames = 60;
   static constexpr uint64_t kSeenFrames = 8;
 
-  // The picture's pixels laid into a box of whole pixels.
+  // The picture's pixels laid into a box of whole pixels: a kept image, or the source itself set
+  // to be sampled from the box's origin (drawn directly, with the same pixels).
   struct Image {
     pixman_image* image = nullptr;
     int x = 0, y = 0, w = 0, h = 0;  // the box in target pixels
@@ -48,8 +49,8 @@ class FilteredImageCache {
 
   // The region (rx, ry, rw, rh) of texture, seen through src, mapped to target pixels by m,
   // filtered bilinearly (padded edges when the matrix keeps axes, transparent edges when it
-  // turns). Null image when the box is empty, too large to keep, or seen for the first time
-  // (the caller draws directly).
+  // turns). The source is drawn directly when the picture is seen for the first time or is too
+  // large to keep; no image when the box is empty.
   Image get(const Texture2D& texture, pixman_image* src, int rx, int ry, int rw, int rh,
             const Affine& m);
 
