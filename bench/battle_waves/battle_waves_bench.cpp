@@ -37,8 +37,12 @@ constexpr int kMaxFrames = (kWaves * 90 + 30) * 60;
 
 void stageBattles(benchmark::State& state, eng::NullBackend::Mode mode) {
   conf::setFileReader(conf::folderReader(GAME_ROOT_DIR));
-  const std::string seqFile =
-      (std::filesystem::temp_directory_path() / "bench_battle_waves.seq").string();
+  // The end request saves its sequence number (written through to the disk); in memory where
+  // the machine has it, so a busy disk does not stand in the battle's figure.
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+  const std::string seqFile = (folder / "bench_battle_waves.seq").string();
   double simulated = 0;
   int won = 0, lost = 0, unfinished = 0, waves = 0;
   uint64_t seed = 1;
