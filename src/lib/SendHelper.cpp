@@ -1,10 +1,12 @@
 // Saving tutorial progress: the local record first, then command 83 without the waiting overlay.
 #include "lib/SendHelper.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/common.h"
 #include "lib/Data.h"
+#include "lib/print.h"
 #include "socket/Command.h"
 #include "socket/socketInit.h"
 
@@ -43,4 +45,45 @@ void createGuide(std::optional<int> type, std::optional<int> checkpoint, const j
   socketInit::new_({{"c", Command::GuideSave}, {"p", p}}, nullptr, socketInit::kSilentStep);
 }
 
+void createGuideStart(int number) { guideRecord()["Start"] = number; }
+
+void createNewNotice(std::function<void()> callback) {
+  socketInit::new_({{"c", Command::NewNotices}, {"p", json::object()}}, [callback](const json& reply) {
+    DataPro::merge(reply);
+    if (callback) callback();
+  });
+}
+
 }  // namespace SendHelper
+
+namespace DataPro {
+
+std::vector<NoticeRecord> NewNotices;
+int64_t NoticesScrollId = 0;
+
+void merge(const nlohmann::json& reply) {
+  if (!reply.is_array()) {
+    print("new notices reply is not a list");
+    return;
+  }
+  const bool first = NewNotices.empty();
+  const int64_t seenBefore = NoticesScrollId;
+  for (const auto& entry : reply) {
+    const auto id = entry.is_object() ? entry.value("id", nlohmann::json()) : nlohmann::json();
+    const auto content = entry.is_object() ? entry.value("content", nlohmann::json()) : nlohmann::json();
+    if (!id.is_number_integer() || !content.is_string()) {
+      print("a notice without a whole id and a text is skipped");
+      continue;
+    }
+    int64_t n = id.get<int64_t>();
+    if (first || n > seenBefore) NewNotices.push_back({n, content.get<std::string>()});
+    NoticesScrollId = std::max(NoticesScrollId, n);
+  }
+}
+
+void reset() {
+  NewNotices.clear();
+  NoticesScrollId = 0;
+}
+
+}  // namespace DataPro

@@ -1,7 +1,12 @@
-// Tutorial progress: saved into the data store's tutorial record and sent to the server.
+// Tutorial progress: saved into the data store's tutorial record and sent to the server; and the
+// store of scrolling notices fetched from the server.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,4 +17,29 @@ namespace SendHelper {
 void createGuide(std::optional<int> type = std::nullopt, std::optional<int> checkpoint = std::nullopt,
                  const nlohmann::json& details = nlohmann::json());
 
+// The running side tutorial (Guide.Start); local, never sent.
+void createGuideStart(int number);
+
+// Fetches the new notices (command 86) into DataPro, then runs the callback.
+void createNewNotice(std::function<void()> callback = nullptr);
+
 }  // namespace SendHelper
+
+// The notices fetched so far, in the order received, and the highest id seen; never emptied.
+namespace DataPro {
+
+struct NoticeRecord {
+  int64_t id = 0;
+  std::string content;
+};
+
+extern std::vector<NoticeRecord> NewNotices;
+extern int64_t NoticesScrollId;
+
+// Merges a reply of command 86: the whole list when none is held, else the entries above the
+// highest id held before; an entry that is not {id, content} is skipped with a log line.
+void merge(const nlohmann::json& reply);
+// Back to a fresh run's values (tests).
+void reset();
+
+}  // namespace DataPro

@@ -31,3 +31,5 @@ eng::Ptr<GuideLayer> GuideLayer::new_(int stepId, std::function<void()> callback
 }
 
 void GuideLayer::buildStep() {}
+
+const std::function<void()>& GuideLayer::keptCallback() { return g_keptCallback; }

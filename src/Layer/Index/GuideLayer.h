@@ -25,6 +25,8 @@ class GuideLayer : public eng::Layer {
   }
 
   int step() const { return m_step; }
+  // The action kept for the step now showing (what finishing it runs).
+  static const std::function<void()>& keptCallback();
 
  private:
   void buildStep();

@@ -27,3 +27,12 @@ void TalismanMgr::openRobLayer(eng::Node* currentLayer, std::optional<int> piece
   scene->addChild(layer);
   if (currentLayer) currentLayer->removeFromParent();
 }
+
+void TalismanMgr::openSynthLayer() {
+  auto* director = eng::Director::getInstance();
+  eng::Scene* scene = director ? director->getRunningScene() : nullptr;
+  if (!scene) return;
+  auto layer = eng::Layer::create();
+  layer->setName("TalismanSynthLayer");
+  scene->addChild(layer, kSynthZ);
+}
