@@ -51,6 +51,7 @@ bool g_dropDisabled = false;
 bool g_bagFetched = false;
 std::optional<size_t> g_baseline;
 eng::Ptr<IndexScene> g_live;
+eng::Ptr<eng::Scene> g_scene;  // the live hub's scene (the scene owns the hub layer, not back)
 
 const json& user(const char* key) {
   static const json none;
@@ -89,7 +90,7 @@ std::int64_t asInt(const json& v) { return v.is_number() ? v.get<std::int64_t>()
 // ---- the live hub ----
 
 IndexScene* IndexScene::live() { return g_live.get(); }
-eng::Scene* IndexScene::getScene() { return g_live ? g_live->m_scene.get() : nullptr; }
+eng::Scene* IndexScene::getScene() { return g_scene.get(); }
 
 void IndexScene::setRotationX(double degrees) { g_rotationX = degrees; }
 double IndexScene::getRotationX() { return g_rotationX; }
@@ -99,18 +100,20 @@ bool IndexScene::isDropDisabled() { return g_dropDisabled; }
 eng::Ptr<IndexScene> IndexScene::new_() {
   AudioMgr::playMusic("Background1");
   auto hub = eng::make<IndexScene>();
-  hub->m_scene = eng::Scene::create();
-  hub->m_scene->setName("IndexScene");
+  auto scene = eng::Scene::create();
+  scene->setName("IndexScene");
+  hub->m_scene = scene.get();
+  g_scene = scene;
   g_live = hub;
-  Data::mScene = hub->m_scene;
+  Data::mScene = scene;
   GameMgr::getInstance().m_mainScene = hub;
-  hub->m_scene->addChild(hub, 0);
+  scene->addChild(hub, 0);
   hub->build();
   if (auto* director = eng::Director::getInstance()) {
     if (director->getRunningScene())
-      director->replaceScene(hub->m_scene);
+      director->replaceScene(scene);
     else
-      director->runWithScene(hub->m_scene);
+      director->runWithScene(scene);
   }
   Data::status = Data::kStatusHub;
   return hub;
@@ -505,7 +508,7 @@ void IndexScene::updateState() {
   IndexScene* hub = g_live.get();
   if (!hub) return;
   IndexState::create(hub, hub->m_root.get(), hub->m_dropPanel.get(), hub->m_anims);
-  eng::Scene* scene = hub->m_scene.get();
+  eng::Scene* scene = hub->m_scene;
   DelayCall::after(scene, kWatcherDelay, [hub] { hub->watch(); });
 }
 
@@ -571,7 +574,7 @@ void IndexScene::onEnter() {
   }
   updateInfo();
   LoadAsync::release(LoadAsync::FuncName::Index);
-  Data::mScene = m_scene;
+  Data::mScene = eng::Ptr<eng::Scene>(m_scene);
 }
 
 void IndexScene::onExit() {

@@ -65,7 +65,7 @@ class IndexScene : public eng::Layer {
   static void createGuide();
 
   // ---- the live hub's parts, for its helpers and tests ----
-  eng::Scene* scene() const { return m_scene.get(); }
+  eng::Scene* scene() const { return m_scene; }
   eng::ui::Widget* root() const { return m_root.get(); }
   eng::ui::Widget* dropPanel() const { return m_dropPanel.get(); }
   eng::ui::Widget* rotationImage() const { return m_rotation; }
@@ -108,7 +108,7 @@ class IndexScene : public eng::Layer {
   void openChat();
   void showPowerTooltip(bool on);
 
-  eng::Ptr<eng::Scene> m_scene;
+  eng::Scene* m_scene = nullptr;  // owns this layer; held for the live hub by the class
   eng::Ptr<eng::ui::Widget> m_root;
   eng::Ptr<eng::ui::Widget> m_dropPanel;
   eng::ui::Widget* m_rotation = nullptr;

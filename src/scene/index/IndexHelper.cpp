@@ -71,8 +71,8 @@ void createVipDownTime(eng::ui::Widget* root) {
     image->loadTexture("s_" + std::to_string(299950 + Data::userInt("VipA", 1)) + ".png");
   setText(root, "Label_vip_time", hms(Data::userInt("VipT")));
   bg->setVisible(true);
-  eng::Ptr<eng::ui::Widget> keep(root);
-  DelayCall::after(bg, 1, [keep] { createVipDownTime(keep.get()); });
+  // The repeat lives on the badge, so it goes with the layout.
+  DelayCall::after(bg, 1, [root] { createVipDownTime(root); });
 }
 
 void setDropAction(eng::ui::Widget* dropPanel, int mode) {
@@ -86,7 +86,7 @@ void setDropAction(eng::ui::Widget* dropPanel, int mode) {
     menu->setVisible(false);
     const Data::StateFlags& s = Data::State;
     if (s.DTaskState == 1 || s.GTaskState == 1 || s.EquipState == 1) {
-      eng::Ptr<eng::ui::Widget> keep(toggle);
+      eng::ui::Widget* keep = toggle;
       DelayCall::after(toggle, 0.2, [keep] {
         for (const auto& c : keep->getChildren())
           if (c->getName() == IndexState::kDotName) return;

@@ -14,6 +14,7 @@
 #include "conf/VIP.h"
 #include "engine/actions/Actions.h"
 #include "engine/layout/LayoutCache.h"
+#include "engine/node/Scene.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -84,6 +85,12 @@ std::string expText() {
   return std::to_string(Data::userInt("Exp")) + "/" + std::to_string(row->Exp);
 }
 
+// The profile window is still the hub's open one (a reply may come after it closed).
+bool windowOpen(const Widget* window) {
+  IndexScene* hub = IndexScene::live();
+  return hub && hub->m_headRoot.get() == window;
+}
+
 void closeWindow() {
   IndexScene* hub = IndexScene::live();
   if (!hub || !hub->m_headWindow) return;
@@ -95,7 +102,7 @@ void closeWindow() {
 void fillRandomName(Widget* window) {
   eng::Ptr<Widget> keep(window);
   send(Command::RandomName, json::object(), [keep](const json& reply) {
-    if (!keep->getParent()) return;
+    if (!windowOpen(keep.get())) return;
     if (auto* field = keep->findOptional<eng::ui::TextField>("TextField_1"))
       if (reply.is_object() && reply.value("Name", json()).is_string()) field->setString(reply["Name"].get<std::string>());
   });
@@ -120,8 +127,8 @@ void wireRenamePanel(Widget* window, int mode) {
   if (field) field->setString(userText("Name"));
   if (userText("Name").empty()) fillRandomName(window);
   onEnd(panel, "Button_1", [window] { fillRandomName(window); });
-  eng::Ptr<Widget> keep(window);
-  onEnd(panel, "Button_ok", [keep, panel, field, mode] {
+  onEnd(panel, "Button_ok", [window, panel, field, mode] {
+    eng::Ptr<Widget> keep(window);
     std::string name = field ? field->getString() : "";
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
     if (name.empty()) {
@@ -131,7 +138,7 @@ void wireRenamePanel(Widget* window, int mode) {
     send(Command::UpdateProfile, {{"Name", name}, {"HeadId", Data::userInt("HeadId")}}, [keep, panel, mode](const json& reply) {
       Data::setUserList(reply);
       IndexScene::updateUserData();
-      if (!keep->getParent()) return;
+      if (!windowOpen(keep.get())) return;
       setText(keep.get(), "Label_name", userText("Name"));
       panel->setVisible(false);
       if (mode == kNamingMode) {
@@ -195,7 +202,6 @@ void change_head(Widget* window) {
   panel->setVisible(true);
   onEnd(panel, [panel] { panel->setVisible(false); });
   onEnd(panel, "Button_head_close", [panel] { panel->setVisible(false); });
-  eng::Ptr<Widget> keep(window);
   for (const char* prefix : {"Panel_change_head", "Panel_change_head_hero"})
     for (int p = 1; p <= 100; ++p) {
       Widget* group = panel->findOptional(std::string(prefix) + std::to_string(p));
@@ -204,13 +210,14 @@ void change_head(Widget* window) {
         Widget* choice = group->findOptional("Button_change_head" + std::to_string(b));
         if (!choice) continue;
         int headId = choice->getTag();
-        onEnd(choice, [keep, panel, headId] {
+        onEnd(choice, [window, panel, headId] {
+          eng::Ptr<Widget> keep(window);
           GameMgr::getInstance().showWaitingLayer(true);
           send(Command::UpdateProfile, {{"HeadId", headId}, {"Name", userText("Name")}}, [keep, panel](const json& reply) {
             Data::setUserList(reply);
             IndexScene::updateUserData();
             GameMgr::getInstance().showWaitingLayer(false);
-            if (!keep->getParent()) return;
+            if (!windowOpen(keep.get())) return;
             createUserWindowHead();
             panel->setVisible(false);
           });
@@ -334,9 +341,11 @@ void createExchangeCode(Widget* setWindow) {
 
 void exchange_gold(eng::Node* parent, std::function<void()> callback) {
   if (!parent) return;
+  auto layer = eng::Layer::create();
+  layer->setName("exchange_gold");
   auto window = layout(kGoldLayout);
-  window->setName("exchange_gold");
-  parent->addChild(window, kWindowZ);
+  layer->addChild(window);
+  parent->addChild(layer, kWindowZ);
   int made = static_cast<int>(Data::userInt("GoldNum"));
   int limit = conf::VIP::dailyLimit(static_cast<int>(Data::userInt("Vip")), "JuBaoPen");
   const conf::LadderRow& row = conf::BuyGold::nextPurchase(made);
@@ -344,24 +353,27 @@ void exchange_gold(eng::Node* parent, std::function<void()> callback) {
   setText(window.get(), "Label_exchange_gold", std::to_string(row.Cost));
   setText(window.get(), "Label_exchange_silver", std::to_string(row.Get));
   Widget* w = window.get();
-  auto close = [w] { w->removeFromParent(); };
+  eng::Layer* l = layer.get();
+  auto close = [l] { l->removeFromParent(); };
   onEnd(w, close);  // "Panel_bg"
   onEnd(w, "Button_close", close);
   auto done = std::make_shared<std::function<void()>>(std::move(callback));
-  eng::Ptr<eng::Node> keepParent(parent);
   for (const char* name : {"Button_ok", "Button_ok2"}) {
     Widget* button = w->findOptional(name);
     if (!button) continue;
     int ty = button->getTag() == 2 ? 2 : 1;
-    eng::Ptr<Widget> keep(w);
-    onEnd(button, [keep, keepParent, done, ty, cost = row.Cost] {
+    onEnd(button, [l, parent, done, ty, cost = row.Cost] {
+      // Held by the request until its reply, not by the window's own tree.
+      eng::Ptr<eng::Layer> keep(l);
+      eng::Ptr<eng::Node> keepParent(parent);
       send(Command::BuySilver, {{"num", cost}, {"ty", ty}}, [keep, keepParent, done](const json& reply) {
         std::int64_t before = Data::userInt("Gold");
         std::int64_t after = reply.is_object() && reply.value("Gold", json()).is_number() ? reply["Gold"].get<std::int64_t>() : before;
         UIHelper::showAlertBar("获得" + std::to_string(after - before) + "银币");
         Data::setUserList(reply);
         IndexScene::updateInfo();
-        if (keep->getParent()) {
+        // A window closed meanwhile, or a hub gone, gets no new window.
+        if (keep->getParent() && keep->isRunning()) {
           keep->removeFromParent();
           exchange_gold(keepParent.get());
         }
@@ -377,19 +389,22 @@ void exchange_gold(eng::Node* parent, std::function<void()> callback) {
 
 void exchange_power(eng::Node* parent) {
   if (!parent) return;
+  auto layer = eng::Layer::create();
+  layer->setName("exchange_power");
   auto window = layout(kPowerLayout);
-  window->setName("exchange_power");
-  parent->addChild(window, kWindowZ);
+  layer->addChild(window);
+  parent->addChild(layer, kWindowZ);
   setText(window.get(), "Label_Yb", std::to_string(Data::userInt("PowerCost")) + "元宝");
   Widget* w = window.get();
-  auto close = [w] { w->removeFromParent(); };
+  eng::Layer* l = layer.get();
+  auto close = [l] { l->removeFromParent(); };
   onEnd(w, close);  // "Panel_bg"
   onEnd(w, "Button_back", close);
-  eng::Ptr<Widget> keep(w);
-  onEnd(w, "Button_ok", [keep] {
+  onEnd(w, "Button_ok", [l] {
+    eng::Ptr<eng::Layer> keep(l);
     send(Command::BuyStamina, {{"num", kStaminaPrice}}, [keep](const json& reply) {
       Data::setUserList(reply);
-      keep->removeFromParent();
+      if (keep->getParent()) keep->removeFromParent();
       IndexScene::updateInfo();
     });
   });

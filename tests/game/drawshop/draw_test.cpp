@@ -92,6 +92,8 @@ TEST_F(Draw, EachButtonSendsItsShopAndTheRequestTypeOfTheMoment) {
   };
   net.answerCommand(Command::DrawCard, Answer::error(-5, "银币不足"));
   for (const auto& c : cases) {
+    // The refusal opens the silver window over everything; close it before the next case.
+    if (auto* silver = world.scene()->getChildByName("exchange_gold")) silver->removeFromParent();
     open(c.normalFree, c.normalRemain, c.advancedFree, c.advancedRemain);
     size_t before = net.sent().size();
     world.tapOn(widget(c.button));

@@ -138,7 +138,8 @@ TEST_F(Shop, QuickBuyGates) {
   world.tapOn(in(slot(1), "Buy_Btn"));
   world.step();
   EXPECT_EQ(toasts().back(), "银币不足");
-  EXPECT_NE(shop->getChildByName("exchange_gold"), nullptr);
+  ASSERT_NE(shop->getChildByName("exchange_gold"), nullptr);
+  shop->getChildByName("exchange_gold")->removeFromParent();  // the player closes it
   world.tapOn(in(slot(2), "Buy_Btn"));
   world.step();
   EXPECT_EQ(toasts().back(), "元宝不足");

@@ -166,7 +166,8 @@ TEST_F(Loading, CheckpointFiftyWithoutTheEliteTutorialSavesFiftyFiveAndOpensTheH
   EXPECT_EQ(GameMgr::getInstance().m_waitingLayer, nullptr) << "a silent save";
   world.step();
   EXPECT_EQ(Data::status, Data::kStatusHub);
-  EXPECT_TRUE(gametest::childrenOf<GuideLayer>(IndexScene::getScene()).empty());
+  // Only the hub's own check may open a step: the hero-exp side tutorial of a level-6 player.
+  for (GuideLayer* step : gametest::childrenOf<GuideLayer>(IndexScene::getScene())) EXPECT_EQ(step->step(), 76);
 }
 
 TEST_F(Loading, TheNamingCheckpointOpensTheProfileWindowInNamingMode) {
