@@ -92,6 +92,15 @@ std::int64_t asInt(const json& v) { return v.is_number() ? v.get<std::int64_t>()
 IndexScene* IndexScene::live() { return g_live.get(); }
 eng::Scene* IndexScene::getScene() { return g_scene.get(); }
 
+void IndexScene::reset() {
+  g_rotationX = kDefaultAngle;
+  g_dropDisabled = false;
+  g_bagFetched = false;
+  g_baseline.reset();
+  g_live = nullptr;
+  g_scene = nullptr;
+}
+
 void IndexScene::setRotationX(double degrees) { g_rotationX = degrees; }
 double IndexScene::getRotationX() { return g_rotationX; }
 void IndexScene::setDisDrop(std::optional<int> flag) { g_dropDisabled = flag.has_value(); }

@@ -37,6 +37,8 @@ class IndexScene : public eng::Layer {
   // The live hub's scene and layer (null before any).
   static eng::Scene* getScene();
   static IndexScene* live();
+  // The state that outlives hubs back to a fresh run's (tests; the game never needs it).
+  static void reset();
 
   // Start angle for the next hub; -13 until set, and it outlives the hub.
   static void setRotationX(double degrees);

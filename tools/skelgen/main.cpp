@@ -70,17 +70,17 @@ int main(int argc, char** argv) {
     auto sway = [](const skelgen::FigureLook& look, const char* name) {
       return json{{name, skelgen::recruitIdle(look.size)["animation"]}};
     };
-    skelgen::FigureLook peach{0.5, {250, 160, 190, 255}, {240, 130, 170, 255}, {200, 90, 130, 255}, ""};
+    skelgen::FigureLook peach{0.5, {250, 160, 190, 255}, {240, 130, 170, 255}, {200, 90, 130, 255}};
     writeFolder(res / "index" / "peach_falling", peach, sway(peach, "animation"), json::array());
-    skelgen::FigureLook zc{0.8, {200, 60, 50, 255}, {170, 50, 40, 255}, {80, 40, 30, 255}, ""};
+    skelgen::FigureLook zc{0.8, {200, 60, 50, 255}, {170, 50, 40, 255}, {80, 40, 30, 255}};
     writeFolder(res / "index" / "button_zc", zc, sway(zc, "animation"), json::array());
-    skelgen::FigureLook shop{0.8, {230, 150, 40, 255}, {200, 120, 30, 255}, {90, 60, 20, 255}, ""};
+    skelgen::FigureLook shop{0.8, {230, 150, 40, 255}, {200, 120, 30, 255}, {90, 60, 20, 255}};
     json shopAnimations = sway(shop, "animation_1");
     shopAnimations["animation_2"] = skelgen::walkOnly(shop.size).begin().value();
     writeFolder(res / "index" / "button_shop", shop, shopAnimations, json::array());
-    skelgen::FigureLook call{0.8, {210, 60, 120, 255}, {180, 50, 100, 255}, {90, 30, 60, 255}, ""};
+    skelgen::FigureLook call{0.8, {210, 60, 120, 255}, {180, 50, 100, 255}, {90, 30, 60, 255}};
     writeFolder(res / "index" / "button_call", call, sway(call, "animation"), json::array());
-    skelgen::FigureLook beast{0.8, {90, 150, 40, 255}, {70, 120, 30, 255}, {40, 60, 20, 255}, ""};
+    skelgen::FigureLook beast{0.8, {90, 150, 40, 255}, {70, 120, 30, 255}, {40, 60, 20, 255}};
     writeFolder(res / "index" / "button_fourbeast", beast, sway(beast, "animation"), json::array());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skelgen: %s\n", e.what());

@@ -77,7 +77,8 @@ void TeamUpLayer::build() {
   addChild(m_widget);
   eng::ui::Widget* root = m_widget.get();
   TeamUpLayer* self = this;
-  root->find("Panel_bg")->addTouchEventListener([self](eng::ui::Widget*, eng::ui::TouchEventType type) {
+  eng::ui::Widget* bg = root->getName() == "Panel_bg" ? root : root->find("Panel_bg");
+  bg->addTouchEventListener([self](eng::ui::Widget*, eng::ui::TouchEventType type) {
     if (type == eng::ui::TouchEventType::Ended) self->removeFromParent();
   });
   pair(root, "Label_team_level", m_oldLevel, m_newLevel);

@@ -10,6 +10,8 @@
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/AudioMgr.h"
 #include "lib/Data.h"
+#include "lib/SendHelper.h"
+#include "scene/IndexScene.h"
 #include "lib/config.h"
 #include "lib/gameMain.h"
 #include "scene/LoadingScene.h"
@@ -39,6 +41,8 @@ void resetClientTables() {
   Data::MaxAllIns = 8;
   Data::mScene = nullptr;
   AudioMgr::reset();
+  IndexScene::reset();
+  DataPro::reset();
   config::STATUS_CHANGE = config::kModeLive;
   config::MODE_CHANGE = 1;
 }

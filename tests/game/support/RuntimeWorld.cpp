@@ -18,6 +18,8 @@
 #include "common/ToolFuncs/AudioMgr.h"
 #include "conf/TableFiles.h"
 #include "lib/Data.h"
+#include "lib/SendHelper.h"
+#include "scene/IndexScene.h"
 #include "lib/FileHelper.h"
 #include "lib/config.h"
 #include "socket/socketInit.h"
@@ -49,6 +51,8 @@ void resetRuntime() {
   Data::MaxAllIns = 8;
   Data::mScene = nullptr;
   AudioMgr::reset();
+  IndexScene::reset();
+  DataPro::reset();
   config::STATUS_CHANGE = config::kModeLive;
   config::MODE_CHANGE = 1;
   config::apply(config::Settings{});
