@@ -2,6 +2,7 @@
 // and gift code, and the silver and stamina purchase windows.
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 #include "Layer/Index/GuideLayer.h"
 #include "common/GameMgr.h"
@@ -48,6 +49,17 @@ constexpr const char* kNameTip = "请为您的战队取一个霸气的名字";
 constexpr const char* kBadName = "请输入正确的名称";
 constexpr int kNamingMode = 2;
 constexpr int kStaminaPrice = 50;
+
+// The silver window: it holds its caller's completion only while it is in a tree, so a
+// completion that holds the caller never keeps the two alive together.
+class SilverWindow : public eng::Layer {
+ public:
+  std::shared_ptr<std::function<void()>> done = std::make_shared<std::function<void()>>();
+  void cleanup() override {
+    *done = nullptr;
+    eng::Layer::cleanup();
+  }
+};
 
 eng::Ptr<Widget> layout(const char* file) {
   auto w = eng::layout::LayoutCache::getInstance().widgetFromFile(file);
@@ -341,7 +353,7 @@ void createExchangeCode(Widget* setWindow) {
 
 void exchange_gold(eng::Node* parent, std::function<void()> callback) {
   if (!parent) return;
-  auto layer = eng::Layer::create();
+  auto layer = eng::make<SilverWindow>();
   layer->setName("exchange_gold");
   auto window = layout(kGoldLayout);
   layer->addChild(window);
@@ -357,7 +369,8 @@ void exchange_gold(eng::Node* parent, std::function<void()> callback) {
   auto close = [l] { l->removeFromParent(); };
   onEnd(w, close);  // "Panel_bg"
   onEnd(w, "Button_close", close);
-  auto done = std::make_shared<std::function<void()>>(std::move(callback));
+  auto done = layer->done;
+  *done = std::move(callback);
   for (const char* name : {"Button_ok", "Button_ok2"}) {
     Widget* button = w->findOptional(name);
     if (!button) continue;
@@ -369,6 +382,9 @@ void exchange_gold(eng::Node* parent, std::function<void()> callback) {
       send(Command::BuySilver, {{"num", cost}, {"ty", ty}}, [keep, keepParent, done](const json& reply) {
         std::int64_t before = Data::userInt("Gold");
         std::int64_t after = reply.is_object() && reply.value("Gold", json()).is_number() ? reply["Gold"].get<std::int64_t>() : before;
+        // Taken before the window goes: its removal forgets the completion.
+        std::function<void()> once = std::move(*done);
+        *done = nullptr;
         UIHelper::showAlertBar("获得" + std::to_string(after - before) + "银币");
         Data::setUserList(reply);
         IndexScene::updateInfo();
@@ -377,11 +393,7 @@ void exchange_gold(eng::Node* parent, std::function<void()> callback) {
           keep->removeFromParent();
           exchange_gold(keepParent.get());
         }
-        if (*done) {
-          auto once = std::move(*done);
-          *done = nullptr;
-          once();
-        }
+        if (once) once();
       });
     });
   }
