@@ -113,8 +113,7 @@ void openArena(const json& reply) {
 }
 
 bool firstStageLocked(const Data::ChapterRecord& chapter) {
-  if (chapter.Detail.empty() || !chapter.Detail.front().ClearanceStar) return false;
-  return DataParser::toInt(*chapter.Detail.front().ClearanceStar) == -1;
+  return !chapter.Detail.empty() && chapter.Detail.front()->ClearanceStar == -1;
 }
 
 void openTreasureChapter(int chapter) {

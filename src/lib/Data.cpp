@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/DataParser.h"
 #include "common/GameMgr.h"
 #include "common/Openers.h"
 #include "common/PlayerMgr.h"
@@ -67,6 +68,9 @@ int64_t asInt(const json& j, int64_t fallback = 0) {
   if (j.is_number_float()) return static_cast<int64_t>(std::floor(j.get<double>()));
   return fallback;
 }
+
+// A whole number of a reply (5 or 5.0), or nothing.
+std::optional<int> wholeOrNone(const json& j) { return DataParser::toInt(j); }
 
 // Entry k of a reply part keyed by stage number as text (or a list in stage order).
 const json* entryOf(const json& part, int k) {
@@ -204,6 +208,15 @@ json decodeUnit(const json& wire) {
 
 ChapterList& pointsOf(int family) {
   return AllPointsList.at(static_cast<size_t>(std::clamp(family, 1, kFamilies) - 1));
+}
+
+StageRecordPtr stageOf(int family, int chapter, int stage) {
+  if (family < 1 || family > kFamilies) return nullptr;
+  const ChapterList& chapters = pointsOf(family);
+  auto it = chapters.find(chapter);
+  if (it == chapters.end() || stage < 1 || static_cast<size_t>(stage) > it->second.Detail.size())
+    return nullptr;
+  return it->second.Detail[static_cast<size_t>(stage) - 1];
 }
 
 bool userHas(const char* key) { return userList.is_object() && userList.contains(key); }
@@ -374,9 +387,11 @@ void setPointsList(int family, const json& reply) {
   ChapterRecord record;
   for (int k : stageNumbers(a)) {
     const json* entry = entryOf(a, k);
-    StageRecord stage;
+    auto record_ = std::make_shared<StageRecord>();
+    StageRecord& stage = *record_;
     stage.row = CardInfo::getInstanceInfo(chapter, k, elite, family);
-    if (const json* star = entryOf(r, k)) stage.ClearanceStar = *star;
+    stage.takeRowNumbers();
+    if (const json* star = entryOf(r, k)) stage.ClearanceStar = wholeOrNone(*star);
     if (family == 1) {
       if (entry->is_object() && entry->contains("r")) stage.DropGoods = (*entry)["r"];
     } else if (const auto* campaign = std::get_if<conf::CampaignStage>(&stage.row)) {
@@ -387,14 +402,14 @@ void setPointsList(int family, const json& reply) {
     }
     if (family == 1 || family == 3) {
       const json* left = entryOf(t, k);
-      stage.LastTimes = left ? *left : json(0);
+      stage.LastTimes = left ? wholeOrNone(*left).value_or(0) : 0;
     }
     if (hasBt) {
-      if (const json* bought = entryOf(bt, k)) stage.BuyTimes = *bought;
+      if (const json* bought = entryOf(bt, k)) stage.BuyTimes = wholeOrNone(*bought);
     } else {
-      stage.BuyTimes = json(0);
+      stage.BuyTimes = 0;
     }
-    record.Detail.push_back(std::move(stage));
+    record.Detail.push_back(std::move(record_));
   }
   if (family == 2) record.LastTimes = t;
   record.Open = reply.value("o", json());

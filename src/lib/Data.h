@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "common/ToolFuncs/CardInfo.h"
 #include "lib/DataHelper.h"
+#include "lib/StageRecord.h"
 #include "engine/base/Ref.h"
 #include "engine/node/Scene.h"
 
@@ -50,18 +52,9 @@ struct StateFlags {
   int EquipState = 0;
 };
 
-// One stage of a chapter: a copy of its table row and what the server says of it.
-struct StageRecord {
-  CardInfo::InstanceInfo row;
-  std::optional<nlohmann::json> ClearanceStar;  // absent for a stage without an entry
-  nlohmann::json DropGoods = nlohmann::json::array();
-  std::optional<nlohmann::json> LastTimes;  // families 1 and 3
-  std::optional<nlohmann::json> BuyTimes;   // absent when the reply's bt lacks the stage
-};
-
 // One chapter of a family as command 8 describes it.
 struct ChapterRecord {
-  std::vector<StageRecord> Detail;  // stage 1 first
+  std::vector<StageRecordPtr> Detail;  // stage 1 first, never null
   nlohmann::json LastTimes;                         // family 2: attempts left in the chapter
   nlohmann::json Open;
   std::string Name;
@@ -104,6 +97,8 @@ extern eng::Ptr<eng::Node> TalismanRobLayer;
 
 // The chapters of a family (1 to 5).
 ChapterList& pointsOf(int family);
+// Stage s (from 1) of a held chapter of a family, or null.
+StageRecordPtr stageOf(int family, int chapter, int stage);
 
 // ---- typed reads of the player record ----
 bool userHas(const char* key);

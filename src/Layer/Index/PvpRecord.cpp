@@ -14,6 +14,7 @@
 #include "engine/codec/Base64.h"
 #include "engine/codec/Json.h"
 #include "lib/Data.h"
+#include "Layer/Index/PointsLayer.h"
 #include "scene/BattleFieldScene.h"
 
 namespace PvpRecord {
@@ -144,45 +145,6 @@ HeroPro unitOf(const nlohmann::json& entry) {
   return HeroProCount::getAllPro(d.Id, d);
 }
 
-std::vector<HeroPro> heroSort(std::vector<HeroPro> side) {
-  std::stable_sort(side.begin(), side.end(), [](const HeroPro& a, const HeroPro& b) {
-    if (a.HPosition != b.HPosition) return a.HPosition < b.HPosition;
-    if (a.HType != b.HType) return a.HType < b.HType;
-    return a.Id < b.Id;
-  });
-  return side;
-}
-
-eng::Ptr<BattleFieldScene> startReplay(const nlohmann::json& record) {
-  const nlohmann::json& fight = Data::PvpHeroList;
-  if (!fight.is_array() || fight.size() != 2) return nullptr;
-  auto lists = std::make_shared<BattleHeroLists>();
-  for (const auto& e : fight[0]) lists->own.push_back(unitOf(e));
-  std::vector<HeroPro> enemies;
-  for (const auto& e : fight[1]) enemies.push_back(unitOf(e));
-  lists->own = heroSort(std::move(lists->own));
-  lists->enemyWaves.push_back(heroSort(std::move(enemies)));
-
-  auto t = std::make_shared<BattleCtorTable>();
-  t->Type = BattleType::Arena;
-  t->step = 1;
-  t->all_step = 1;
-  t->PvpStep = 2;
-  t->pvpRecord = 1;
-  nlohmann::json opponent = record.is_object() && record.contains("rd") && record["rd"].is_object()
-                                ? record["rd"]
-                                : nlohmann::json::object();
-  if (opponent.contains("n")) opponent["Name"] = opponent["n"];
-  if (opponent.contains("i")) opponent["HeadId"] = opponent["i"];
-  t->PvpOuser = std::move(opponent);
-  Data::PlayHeroList = nlohmann::json::array();
-  for (const auto& p : lists->own) {
-    Data::PlayHeroList.push_back(p.Id);
-    t->Team.push_back(p.Id);
-  }
-  return BattleFieldScene::new_(t, std::nullopt, lists);
-}
-
 bool StartPlayBack(const nlohmann::json& records, int position) {
   const nlohmann::json* record = nullptr;
   if (records.is_array() && position >= 1 && static_cast<size_t>(position) <= records.size())
@@ -194,7 +156,8 @@ bool StartPlayBack(const nlohmann::json& records, int position) {
     return false;
   }
   Data::PvpHeroList = std::move(*fight);
-  return startReplay(*record) != nullptr;
+  PointsLayer::createPvpSendData(2, nullptr, *record);
+  return true;
 }
 
 }  // namespace PvpRecord

@@ -11,8 +11,6 @@
 #include "common/HeroPro.h"
 #include "engine/base/Ref.h"
 
-class BattleFieldScene;
-
 namespace PvpRecord {
 
 inline constexpr const char* kBadRecord = "回放记录不正常";
@@ -20,18 +18,13 @@ inline constexpr const char* kBadRecord = "回放记录不正常";
 // [own entries, enemy entries] from a record's d, or nothing when d is missing, empty, "ssss",
 // not base64, not JSON, or not two lists of hero entries a battle can be built from.
 std::optional<nlohmann::json> decode(const nlohmann::json& d);
-// Replays record position (from 1) of the record list; a record without a sound fight text
-// shows the toast kBadRecord and starts nothing. True when the replay started.
+// Replays record position (from 1) of the record list through the arena start's replay step;
+// a record without a sound fight text shows the toast kBadRecord and starts nothing. True when
+// the replay started.
 bool StartPlayBack(const nlohmann::json& records, int position);
 
 // The stat block of one recorded hero: id, star, level, class, the class figure b read as a
 // class for the quality, skill levels, its rolls, and every slot value of h worn as equipment
 // 301010 at its L and E.
 HeroPro unitOf(const nlohmann::json& entry);
-// Battle order of a side: by row, then job, then id.
-std::vector<HeroPro> heroSort(std::vector<HeroPro> side);
-// The replay step of the arena start: both sides from Data::PvpHeroList, the opponent shown
-// from the record's rd; the battle runs with pvpRecord 1 and PvpStep 2.
-eng::Ptr<BattleFieldScene> startReplay(const nlohmann::json& record);
-
 }  // namespace PvpRecord

@@ -173,7 +173,7 @@ int deadCount(const BattleHeroList& list) {
 
 int starsFor(int dead) { return dead <= 0 ? 3 : dead == 1 ? 2 : 1; }
 
-void keepStars(BattlePointsData& points, int stars) {
+void keepStars(Data::StageRecord& points, int stars) {
   if (!points.ClearanceStar || *points.ClearanceStar < stars) points.ClearanceStar = stars;
 }
 
@@ -270,7 +270,7 @@ void requestHttp() {
 
 nlohmann::json completeFourBeastReply(const nlohmann::json& reply, const BattleCtorTable& table) {
   nlohmann::json out = reply.is_object() ? reply : nlohmann::json::object();
-  const BattlePointsData& points = *table.m_PointsData;
+  const Data::StageRecord& points = *table.m_PointsData;
   out["Type"] = table.Type;
   out["Instance"] = table.Instance.value_or(0);
   out["Class"] = table.Class.value_or(0);

@@ -50,7 +50,7 @@ int deadCount(const BattleHeroList& list);
 // Stars for a won stage: none dead 3, one 2, more 1.
 int starsFor(int dead);
 // A won stage's stars into its record: they only rise.
-void keepStars(BattlePointsData& points, int stars);
+void keepStars(Data::StageRecord& points, int stars);
 // Seconds still to wait before the window, the reply having come after elapsed whole seconds.
 int resultDelay(int64_t elapsedSeconds);
 // The end request {c, p} of the battle kind; none for the scripted battle and replays.

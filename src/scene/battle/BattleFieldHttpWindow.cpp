@@ -51,7 +51,7 @@ void leaveBattle(bool closePreBattle) {
   AudioMgr::playMusic("Background1");
 }
 
-void backAction(int type, bool won, const std::shared_ptr<BattlePointsData>& points) {
+void backAction(int type, bool won, const Data::StageRecordPtr& points) {
   const bool beast = type == BattleType::FourBeast;
   BattleFieldHelper::CancelBattle();
   if (!won || beast) BattleFieldHelper::removeMLayer();

@@ -14,6 +14,7 @@
 
 #include "common/HeroPro.h"
 #include "conf/Milli.h"
+#include "lib/StageRecord.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/node/Node.h"
@@ -119,28 +120,21 @@ struct BattleHeroLists {
   std::vector<std::vector<HeroPro>> enemyWaves;
 };
 
-// The stage record of a stage battle, shared with the screen that started it.
-struct BattlePointsData {
-  std::optional<int> ClearanceStar;
-  int64_t SBoss = 0;
-  int TeamExp = 0, HeroExp = 0, Power = 0;
-  std::optional<int> LastTimes;
-  std::optional<int> Limit;  // four-beast rule
-};
-
 // The start table: one per battle, the same object through every wave.
 struct BattleCtorTable {
   int Type = BattleType::Raid;
   int step = 1, all_step = 3;
   std::optional<int> Instance, Class;
   std::vector<int64_t> Team;
-  std::shared_ptr<BattlePointsData> m_PointsData = std::make_shared<BattlePointsData>();
+  // The chapter's own stage record, shared with the map and the pre-battle screen.
+  Data::StageRecordPtr m_PointsData = std::make_shared<Data::StageRecord>();
   std::optional<int> autoAttack;
   std::optional<int> PvpStep;
   nlohmann::json PvpOuser, FabaoOuser;
   std::optional<int64_t> PvpUid, FabaoUid, FabaoPieceId;
   std::optional<int> FabaoTy;
   std::optional<int> pvpRecord;
+  std::optional<int> pvpFailGo;  // 1: a resumed arena fight
 };
 using BattleCtorTablePtr = std::shared_ptr<BattleCtorTable>;
 

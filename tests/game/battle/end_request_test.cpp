@@ -21,7 +21,7 @@ TEST(BattleEnd, StageStarsOnlyRise) {
     int after;
   };
   for (const Case& c : {Case{std::nullopt, 1, 1}, Case{3, 1, 3}, Case{1, 2, 2}, Case{2, 2, 2}}) {
-    BattlePointsData points;
+    Data::StageRecord points;
     points.ClearanceStar = c.before;
     BattleFieldHttp::keepStars(points, c.stars);
     EXPECT_EQ(points.ClearanceStar, c.after) << c.stars;

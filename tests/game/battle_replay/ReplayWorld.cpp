@@ -1,6 +1,7 @@
 // The replay tests' arena fights.
 #include "tests/game/battle_replay/ReplayWorld.h"
 
+#include "Layer/Index/PointsLayer.h"
 #include "Layer/Index/PvpRecord.h"
 #include "conf/HeroS.h"
 #include "conf/hero.h"
@@ -72,8 +73,8 @@ Fight liveArena(uint64_t seed, const nlohmann::json& own, const nlohmann::json& 
   for (const auto& r : own) lists->own.push_back(PvpRecord::unitOf(r));
   std::vector<HeroPro> theirs;
   for (const auto& r : enemies) theirs.push_back(PvpRecord::unitOf(r));
-  lists->own = PvpRecord::heroSort(std::move(lists->own));
-  lists->enemyWaves.push_back(PvpRecord::heroSort(std::move(theirs)));
+  lists->own = PointsLayer::heroSort(std::move(lists->own));
+  lists->enemyWaves.push_back(PointsLayer::heroSort(std::move(theirs)));
   for (const auto& p : lists->own) t->Team.push_back(p.Id);
   world.startWith(t, lists);
   Data::EPlayHeroList = enemies;  // the opponent's records as the opponent request gave them

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Layer/Index/PointsLayer.h"
 #include "Layer/Index/PvpRecord.h"
 #include "engine/director/Director.h"
 #include "lib/Data.h"
@@ -37,7 +38,7 @@ const LineUps& lineUps() {
       records.push_back(replaytest::record(ids[k], 19, 2, 3));
       battle.push_back(PvpRecord::unitOf(records.back()));
     }
-    battle = PvpRecord::heroSort(battle);
+    battle = PointsLayer::heroSort(battle);
     auto recordOf = [&](int id) {
       return *std::find_if(records.begin(), records.end(), [&](const json& r) { return r["c"] == id; });
     };

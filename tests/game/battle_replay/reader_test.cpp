@@ -2,6 +2,7 @@
 // hero rebuilt from its entry, battle order, and the replay's start table.
 #include <gtest/gtest.h>
 
+#include "Layer/Index/PointsLayer.h"
 #include "Layer/Index/PvpRecord.h"
 #include "common/ToolFuncs/CardInfo.h"
 #include "engine/codec/Base64.h"
@@ -134,7 +135,7 @@ TEST(Reader, BattleOrderIsRowThenJobThenId) {
   std::vector<HeroPro> side = {block(105, 2, 3), block(101, 3, 1), block(104, 1, 4),
                                block(103, 1, 2), block(102, 1, 4), block(100, 2, 3)};
   std::vector<int> order;
-  for (const HeroPro& p : PvpRecord::heroSort(side)) order.push_back(p.Id);
+  for (const HeroPro& p : PointsLayer::heroSort(side)) order.push_back(p.Id);
   EXPECT_EQ(order, (std::vector<int>{103, 102, 104, 100, 105, 101}));
 }
 

@@ -33,10 +33,13 @@ StageResult::StageResult(const StageOptions& options) : options_(options) {
   table_->all_step = 1;
   table_->Instance = 1;
   table_->Class = 1;
+  // The chapter as command 8 gives it: stage 1 open, stage 2 not reached.
+  const int family = options.type == BattleType::FourBeast ? 5 : options.type;
+  for (int f : {1, family})
+    Data::setPointsList(f, {{"Type", f}, {"i", 1}, {"a", {{"1", json::object()}, {"2", json::object()}}}});
   BattleLayer::new_(1, 1);
-  points_ = PointsLayer::create(table_->m_PointsData);
-  hub()->addChild(points_, 5);
-  Data::mLayer = points_;
+  points_ = PointsLayer::new_(options.type, nullptr, 1, 1);
+  table_->m_PointsData = points_->points();
 }
 
 eng::Scene* StageResult::hub() { return IndexScene::getScene(); }

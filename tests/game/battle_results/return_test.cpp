@@ -30,17 +30,26 @@ bool battleShowing(StageResult& stage) {
 
 std::vector<BattleLayer*> maps(StageResult& stage) { return gametest::childrenOf<BattleLayer>(stage.hub()); }
 
+// Whether the map shows stage 2 as reached (stage 1 won).
+bool secondMarkShown(StageResult& stage) {
+  auto m = maps(stage);
+  if (m.empty()) return false;
+  eng::Node* panel = m.back()->root()->findDescendant("Image_data1");
+  return panel && BattleWidgets::find(panel, "Button_guanka2")->isVisible();
+}
+
 TEST(StageResultReturn, AWonCampaignStageGoesBackToThePreBattleScreenWithItsStars) {
   StageResult stage({.dead = 1});
   stage.start(reply());
   ASSERT_TRUE(stage.runUntilWindow(40));
   ASSERT_EQ(maps(stage).size(), 1u);
+  EXPECT_FALSE(secondMarkShown(stage));
   stage.tap("Button_back");
   EXPECT_FALSE(battleShowing(stage));
   EXPECT_EQ(stage.points()->getParent(), stage.hub());  // the pre-battle screen stays open
   for (int k = 1; k <= 3; ++k)
     EXPECT_EQ(BattleWidgets::find(stage.points(), "Image_star2_" + std::to_string(k))->isVisible(), k <= 2) << k;
-  EXPECT_EQ(maps(stage)[0]->m_lineRedraws, 1);
+  EXPECT_TRUE(secondMarkShown(stage));  // the map redrew its marks from the shared record
   EXPECT_EQ(Data::mScene.get(), stage.hub());
 }
 
@@ -57,7 +66,7 @@ TEST(StageResultReturn, ALostStageClosesThePreBattleScreen) {
   stage.tap("Button_back");
   EXPECT_FALSE(battleShowing(stage));
   EXPECT_EQ(stage.points()->getParent(), nullptr);
-  EXPECT_EQ(maps(stage)[0]->m_lineRedraws, 0);
+  EXPECT_FALSE(secondMarkShown(stage));
 }
 
 TEST(StageResultReturn, RestartAfterAChaptersLastStageOpensTheNextChapter) {
@@ -76,13 +85,12 @@ TEST(StageResultReturn, RestartAfterAChaptersLastStageOpensTheNextChapter) {
     EXPECT_FALSE(battleShowing(stage));
     EXPECT_EQ(stage.points()->getParent(), nullptr);
     ASSERT_FALSE(maps(stage).empty());
-    EXPECT_EQ(maps(stage)[0]->m_lineRedraws, 1);
+    EXPECT_TRUE(secondMarkShown(stage));
     EXPECT_EQ(maps(stage).size(), 1u);
+    stage.net().answerCommand(8, gametest::Answer::reply({{"Type", 1}, {"i", 2}, {"a", {{"1", json::object()}}}}));
     stage.world().runFor(0.6);
-    ASSERT_EQ(maps(stage).size(), c.nextChapter ? 2u : 1u) << c.instanceLen;
-    if (c.nextChapter) {
-      EXPECT_EQ(maps(stage).back()->m_chapter, 2);
-    }
+    ASSERT_EQ(maps(stage).size(), 1u);
+    EXPECT_EQ(maps(stage).back()->chapter(), c.nextChapter ? 2 : 1) << c.instanceLen;
     Data::pointsOf(1).clear();
   }
 }

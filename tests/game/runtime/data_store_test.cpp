@@ -222,20 +222,26 @@ TEST_F(DataStore, NormalChapterTakesStarsAttemptsAndTheServersDrops) {
   ASSERT_EQ(chapter.Detail.size(), 3u);
   EXPECT_EQ(chapter.Name, "珞珈山");
   EXPECT_EQ(chapter.Open, 1);
-  const auto& s1 = chapter.Detail[0];
+  const auto& s1 = *chapter.Detail[0];
   ASSERT_TRUE(std::holds_alternative<conf::CampaignStage>(s1.row));
   EXPECT_EQ(std::get<conf::CampaignStage>(s1.row).ClassIndex, 1);
-  EXPECT_EQ(s1.ClearanceStar, json(3));
+  EXPECT_EQ(s1.ClearanceStar, 3);
   EXPECT_EQ(s1.DropGoods, json({301010, 200100}));
-  EXPECT_EQ(s1.LastTimes, json(5));
+  EXPECT_EQ(s1.LastTimes, 5);
+  // The battle reads the row's numbers from the record itself.
+  const auto& row1 = std::get<conf::CampaignStage>(s1.row);
+  EXPECT_EQ(s1.Power, row1.Power);
+  EXPECT_EQ(s1.TeamExp, row1.TeamExp);
+  EXPECT_EQ(s1.HeroExp, row1.HeroExp);
+  EXPECT_EQ(s1.SBoss, row1.SBoss);
   EXPECT_FALSE(s1.BuyTimes.has_value());
-  const auto& s2 = chapter.Detail[1];
-  EXPECT_EQ(s2.ClearanceStar, json(1));
+  const auto& s2 = *chapter.Detail[1];
+  EXPECT_EQ(s2.ClearanceStar, 1);
   EXPECT_EQ(s2.DropGoods, json::array());
-  EXPECT_EQ(s2.LastTimes, json(0));
-  EXPECT_EQ(s2.BuyTimes, json(1));
-  EXPECT_FALSE(chapter.Detail[2].ClearanceStar.has_value());
-  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[2].row).ClassIndex, 3);
+  EXPECT_EQ(s2.LastTimes, 0);
+  EXPECT_EQ(s2.BuyTimes, 1);
+  EXPECT_FALSE(chapter.Detail[2]->ClearanceStar.has_value());
+  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[2]->row).ClassIndex, 3);
 }
 
 TEST_F(DataStore, EliteChapterDropsComeFromItsRowAndMissingPurchasesCountZero) {
@@ -243,9 +249,9 @@ TEST_F(DataStore, EliteChapterDropsComeFromItsRowAndMissingPurchasesCountZero) {
   const auto& chapter = Data::pointsOf(3).at(1);
   ASSERT_EQ(chapter.Detail.size(), 2u);
   // Equ "80|301010|301014" and Soul "35|10202500" without their leading numbers.
-  EXPECT_EQ(chapter.Detail[0].DropGoods, json({301010, 301014, 10202500}));
-  EXPECT_EQ(chapter.Detail[0].BuyTimes, json(0));
-  EXPECT_EQ(chapter.Detail[0].LastTimes, json(0));
+  EXPECT_EQ(chapter.Detail[0]->DropGoods, json({301010, 301014, 10202500}));
+  EXPECT_EQ(chapter.Detail[0]->BuyTimes, 0);
+  EXPECT_EQ(chapter.Detail[0]->LastTimes, 0);
   EXPECT_EQ(chapter.Name.rfind("噩梦", 0), 0u);
 }
 
@@ -253,10 +259,10 @@ TEST_F(DataStore, TreasureDungeonKeepsItsAttemptsOnTheChapter) {
   Data::setPointsList(2, {{"i", 1}, {"a", {{"1", json::object()}}}, {"t", 2}, {"o", 1}});
   const auto& dungeon = Data::pointsOf(2).at(1);
   ASSERT_EQ(dungeon.Detail.size(), 1u);
-  EXPECT_EQ(dungeon.LastTimes, json(2));
-  EXPECT_FALSE(dungeon.Detail[0].LastTimes.has_value());
-  EXPECT_EQ(dungeon.Detail[0].DropGoods, json({200100, 200101}));
-  ASSERT_TRUE(std::holds_alternative<conf::DongTianStage>(dungeon.Detail[0].row));
+  EXPECT_EQ(dungeon.LastTimes, 2);
+  EXPECT_FALSE(dungeon.Detail[0]->LastTimes.has_value());
+  EXPECT_EQ(dungeon.Detail[0]->DropGoods, json({200100, 200101}));
+  ASSERT_TRUE(std::holds_alternative<conf::DongTianStage>(dungeon.Detail[0]->row));
 }
 
 TEST_F(DataStore, AStageListWithAGapKeepsEveryStage) {
@@ -276,7 +282,10 @@ TEST_F(DataStore, ANewChapterReplyReplacesTheOldRecord) {
   Data::setPointsList(1, {{"i", 2}, {"a", {{"1", json::object()}, {"2", json::object()}}}});
   Data::setPointsList(1, {{"i", 2}, {"a", {{"1", json::object()}}}, {"r", {{"1", 2}}}});
   EXPECT_EQ(Data::pointsOf(1).at(2).InstanceLen, 1);
-  EXPECT_EQ(Data::pointsOf(1).at(2).Detail[0].ClearanceStar, json(2));
+  EXPECT_EQ(Data::stageOf(1, 2, 1), Data::pointsOf(1).at(2).Detail[0]);
+  EXPECT_EQ(Data::stageOf(1, 2, 2), nullptr);
+  EXPECT_EQ(Data::stageOf(1, 3, 1), nullptr);
+  EXPECT_EQ(Data::pointsOf(1).at(2).Detail[0]->ClearanceStar, 2);
 }
 
 // ---- login records ----

@@ -162,9 +162,9 @@ TEST_F(Navigation, EachFeatureSendsItsFirstRequestWithExactlyItsFields) {
 
 TEST_F(Navigation, FeaturesWithoutARequestSendNothing) {
   level(30);
-  const int ids[] = {FuncType::Raid,           FuncType::HeroicRaid,       FuncType::Enchant,
-                     FuncType::Charge,         FuncType::RefineTalisman,   FuncType::RobTalismanPiece,
-                     FuncType::ExchangeGold,   FuncType::HeroInfo,         FuncType::Challenge};
+  const int ids[] = {FuncType::Enchant,          FuncType::Charge,   FuncType::RefineTalisman,
+                     FuncType::RobTalismanPiece, FuncType::ExchangeGold, FuncType::HeroInfo,
+                     FuncType::Challenge};
   for (int id : ids) nav().jumpToLayer(id);
   world.step(2);
   EXPECT_TRUE(net.sent().empty());
@@ -222,16 +222,27 @@ TEST_F(Navigation, DrawCardOpensWithTheShopsByKind) {
 }
 
 TEST_F(Navigation, ChapterMapsOpenByKindWithTheChapterAndStageGiven) {
+  // Chapter 4 is not held: it is fetched first, and the map opens on its reply.
+  net.answerNext(Answer::reply({{"Type", 1}, {"i", 4}, {"a", {{"1", json::object()}, {"2", json::object()}}},
+                                {"r", {{"1", 3}}}}));
   nav().jumpToLayer(FuncType::Raid, 4, 2);
-  nav().jumpToLayer(FuncType::HeroicRaid);
+  world.step(3);
+  ASSERT_FALSE(net.sent().empty());
+  EXPECT_EQ(net.last().c, 8);
+  EXPECT_EQ(fields(net.last()), json({{"Instance", 4}, {"Type", 1}}));
   auto maps = gametest::childrenOf<BattleLayer>(current.get());
-  ASSERT_EQ(maps.size(), 2u);
-  EXPECT_EQ(maps[0]->m_kind, 1);
-  EXPECT_EQ(maps[0]->m_chapter, 4);
-  EXPECT_EQ(maps[0]->m_stage, 2);
-  EXPECT_EQ(maps[1]->m_kind, 3);
-  EXPECT_TRUE(maps[1]->m_chapter.is_null());
-  EXPECT_TRUE(maps[1]->m_stage.is_null());
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_EQ(maps[0]->kind(), 1);
+  EXPECT_EQ(maps[0]->chapter(), 4);
+
+  net.answerNext(Answer::reply({{"Type", 3}, {"i", 1}, {"a", {{"1", json::object()}}}}));
+  nav().jumpToLayer(FuncType::HeroicRaid);
+  world.step(3);
+  EXPECT_EQ(fields(net.last()), json({{"Instance", 1}, {"Type", 3}}));
+  maps = gametest::childrenOf<BattleLayer>(current.get());
+  ASSERT_EQ(maps.size(), 1u);  // one map at a time
+  EXPECT_EQ(maps[0]->kind(), 3);
+  EXPECT_EQ(maps[0]->chapter(), 1);
 }
 
 TEST_F(Navigation, WorkshopScreensOpenOnTheRunningScene) {
@@ -334,8 +345,8 @@ TEST_F(Navigation, RobbingOpensForTheGivenPieceOrTheDefault) {
 // A treasure chapter record whose first stage has the given stars.
 Data::ChapterRecord treasureChapter(int firstStars) {
   Data::ChapterRecord chapter;
-  chapter.Detail.resize(3);
-  chapter.Detail[0].ClearanceStar = firstStars;
+  for (int k = 0; k < 3; ++k) chapter.Detail.push_back(std::make_shared<Data::StageRecord>());
+  chapter.Detail[0]->ClearanceStar = firstStars;
   return chapter;
 }
 
