@@ -20,6 +20,8 @@ CommandTable gameCommands() {
   addItemSellCommands(table);
   addMysticShopCommands(table);
   addDrawCardCommands(table);
+  addChapterCommands(table);
+  addEliteResetCommands(table);
   return table;
 }
 

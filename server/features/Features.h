@@ -20,9 +20,13 @@ void addHubContentCommands(CommandTable& table);   // 18 bag, 72 chat, 86 notice
 void addItemSellCommands(CommandTable& table);     // 14 items sold
 void addMysticShopCommands(CommandTable& table);   // 23 shop, 24 buy, 25 refresh
 void addDrawCardCommands(CommandTable& table);     // 26 draw shops, 27 draw
+void addChapterCommands(CommandTable& table);      // 8 chapter
+void addEliteResetCommands(CommandTable& table);   // 51 elite stage reset
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);
+// 19 without `HId`: sweeps of a three-star stage.
+nlohmann::json sweepStage(CommandContext& ctx);
 
 CommandTable gameCommands();
 

@@ -1,5 +1,5 @@
-// Command 19: items used. With `HId` the items are exp items for that hero; the form without it
-// is not served yet and is refused as a bad request.
+// Command 19: items used. With `HId` the items are exp items for that hero; without it, sweeps
+// of a stage paid with sweep scrolls or ingots.
 #include "server/features/Features.h"
 #include "server/protocol/Reply.h"
 
@@ -9,8 +9,11 @@ namespace {
 constexpr std::int64_t kMaxId = 2000000000;
 
 nlohmann::json useItems(CommandContext& ctx) {
-  if (ctx.params.has("HId") && ctx.params.has("TId")) return useExpItems(ctx);
-  refuse(ReplyText::BadRequest, ReplyCode::BadRequest);
+  if (ctx.params.has("HId")) {
+    if (!ctx.params.has("TId")) refuse(ReplyText::BadRequest, ReplyCode::BadRequest);
+    return useExpItems(ctx);
+  }
+  return sweepStage(ctx);
 }
 }  // namespace
 
@@ -19,6 +22,9 @@ void addItemUseCommands(CommandTable& table) {
                     ParamSpec()
                         .integer("TId", 1, kMaxId, ParamSpec::Need::Optional)
                         .integer("HId", 1, kMaxId, ParamSpec::Need::Optional)
+                        .integer("Type", 1, 3, ParamSpec::Need::Optional)
+                        .integer("IId", 1, 99, ParamSpec::Need::Optional)
+                        .integer("CId", 1, 99, ParamSpec::Need::Optional)
                         .integer("Num", 1, 999),
                     useItems});
 }

@@ -50,15 +50,6 @@ std::vector<std::int64_t> teamOf(const CommandContext& ctx) {
   return team;
 }
 
-StageProgress today(StageProgress p, std::int64_t now) {
-  std::int64_t day = Clock::localDay(now);
-  if (p.attemptsDay != day) {
-    p.attempts = 0;
-    p.attemptsDay = day;
-  }
-  return p;
-}
-
 nlohmann::json startBattle(CommandContext& ctx) {
   std::vector<std::int64_t> team = teamOf(ctx);
   StageKey key{ctx.params.integer("Type"), ctx.params.integer("Instance"), ctx.params.integer("Class")};
@@ -75,11 +66,14 @@ nlohmann::json startBattle(CommandContext& ctx) {
   }
   if (a.power < row->Power) refuse(kNoStamina);
   if (key.kind == kElite &&
-      today(store.progress(a.uid, key), ctx.now).attempts >= kEliteAttemptsPerDay)
+      ofToday(store.progress(a.uid, key), ctx.now).attempts >= kEliteAttemptsPerDay)
     refuse(kNoAttempts);
   for (std::int64_t heroId : team)
     if (!store.hero(a.uid, heroId)) refuse(kNoHero);
 
+  // The line-up of the latest start is the account's team: the next login's sites, and the
+  // heroes a sweep gives exp to.
+  store.saveTeam(a.uid, team);
   PendingBattle battle{key, team, rollDrops(*row, key.kind, key.chapter, ctx.services.random), 0,
                        ctx.now};
   nlohmann::json reply = {{"Things", battle.things}, {"Type", key.kind}};
@@ -128,7 +122,7 @@ nlohmann::json endBattle(CommandContext& ctx) {
       store.saveHero(a.uid, heroId, {h.level, h.exp});
     }
 
-  StageProgress progress = today(store.progress(a.uid, key), ctx.now);
+  StageProgress progress = ofToday(store.progress(a.uid, key), ctx.now);
   progress.stars = std::max(progress.stars, starsFor(dead));
   if (key.kind == kElite) progress.attempts += 1;
   store.saveProgress(a.uid, key, progress);

@@ -12,6 +12,7 @@
 #include "formula/HeroGrowth.h"
 #include "conf/InstanceJ.h"
 #include "conf/ItemDropWay.h"
+#include "server/clock/Clock.h"
 #include "server/random/GameRandom.h"
 
 namespace gs::stagebattle {
@@ -65,8 +66,7 @@ Reach reach(const Account& a, std::int64_t kind, std::int64_t chapter, std::int6
 
 std::int64_t starsFor(std::int64_t dead) { return dead <= 0 ? 3 : dead == 1 ? 2 : 1; }
 
-nlohmann::json rollDrops(const conf::CampaignStage& row, std::int64_t kind, std::int64_t chapter,
-                         GameRandom& random) {
+std::vector<int> dropPool(const conf::CampaignStage& row, std::int64_t kind, std::int64_t chapter) {
   std::vector<int> pool;
   for (const auto& [itemId, way] : conf::ItemDropWay::rows()) {
     const auto& byChapter = kind == kElite ? way.elite : way.normal;
@@ -77,7 +77,22 @@ nlohmann::json rollDrops(const conf::CampaignStage& row, std::int64_t kind, std:
   }
   addPool(pool, row.equIds);
   addPool(pool, row.soulIds);
+  return pool;
+}
 
+StageProgress ofToday(StageProgress p, std::int64_t now) {
+  const std::int64_t day = Clock::localDay(now);
+  if (p.attemptsDay != day) {
+    p.attempts = 0;
+    p.resets = 0;
+    p.attemptsDay = day;
+  }
+  return p;
+}
+
+nlohmann::json rollDrops(const conf::CampaignStage& row, std::int64_t kind, std::int64_t chapter,
+                         GameRandom& random) {
+  const std::vector<int> pool = dropPool(row, kind, chapter);
   nlohmann::json things = nlohmann::json::array();
   auto rates = conf::parseBarNumbers(row.Rate);
   if (pool.empty() || !rates || rates->empty()) return things;

@@ -9,6 +9,7 @@
 
 #include "conf/Instance.h"
 #include "server/account/Account.h"
+#include "server/features/StageBattleStore.h"
 
 namespace gs {
 
@@ -31,6 +32,13 @@ Reach reach(const Account& a, std::int64_t kind, std::int64_t chapter, std::int6
 
 // Stars of a won stage by own heroes dead: none 3, one 2, more 1.
 std::int64_t starsFor(std::int64_t dead);
+
+// The items a stage can drop: those ItemDropWay lists for the stage, then its Equ and Soul ids.
+std::vector<int> dropPool(const conf::CampaignStage& row, std::int64_t kind, std::int64_t chapter);
+
+// A stage's stored progress as it stands today: the day's wins and resets start again at the
+// server's midnight.
+StageProgress ofToday(StageProgress p, std::int64_t now);
 
 // The stage's drops as DropRecord list [{b, c}]: the number of drops is k with the chance the
 // k-th field of Rate gives (per cent, from 0); each drop is one unit of an item drawn evenly from

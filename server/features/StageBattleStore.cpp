@@ -7,18 +7,30 @@ namespace gs {
 
 StageProgress StageBattleStore::progress(std::int64_t uid, const StageKey& k) {
   auto q = db_.query(
-      "SELECT stars, attempts, attempts_day FROM stage_progress "
+      "SELECT stars, attempts, attempts_day, resets FROM stage_progress "
       "WHERE uid = ? AND kind = ? AND chapter = ? AND stage = ?");
   q.bind(1, uid).bind(2, k.kind).bind(3, k.chapter).bind(4, k.stage);
   if (!q.next()) return {};
-  return {q.integer(0), q.integer(1), q.integer(2)};
+  return {q.integer(0), q.integer(1), q.integer(2), q.integer(3)};
+}
+
+std::map<std::int64_t, StageProgress> StageBattleStore::chapter(std::int64_t uid, std::int64_t kind,
+                                                                std::int64_t chapter) {
+  auto q = db_.query(
+      "SELECT stage, stars, attempts, attempts_day, resets FROM stage_progress "
+      "WHERE uid = ? AND kind = ? AND chapter = ? ORDER BY stage");
+  q.bind(1, uid).bind(2, kind).bind(3, chapter);
+  std::map<std::int64_t, StageProgress> out;
+  while (q.next()) out[q.integer(0)] = {q.integer(1), q.integer(2), q.integer(3), q.integer(4)};
+  return out;
 }
 
 void StageBattleStore::saveProgress(std::int64_t uid, const StageKey& k, const StageProgress& p) {
   db_.query(
-         "INSERT INTO stage_progress (uid, kind, chapter, stage, stars, attempts, attempts_day) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(uid, kind, chapter, stage) DO UPDATE SET "
-         "stars = excluded.stars, attempts = excluded.attempts, attempts_day = excluded.attempts_day")
+         "INSERT INTO stage_progress (uid, kind, chapter, stage, stars, attempts, attempts_day, resets) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(uid, kind, chapter, stage) DO UPDATE SET "
+         "stars = excluded.stars, attempts = excluded.attempts, attempts_day = excluded.attempts_day, "
+         "resets = excluded.resets")
       .bind(1, uid)
       .bind(2, k.kind)
       .bind(3, k.chapter)
@@ -26,6 +38,7 @@ void StageBattleStore::saveProgress(std::int64_t uid, const StageKey& k, const S
       .bind(5, p.stars)
       .bind(6, p.attempts)
       .bind(7, p.attemptsDay)
+      .bind(8, p.resets)
       .run();
 }
 
@@ -79,6 +92,41 @@ void StageBattleStore::saveHero(std::int64_t uid, std::int64_t heroId, const Her
       .bind(2, h.exp)
       .bind(3, uid)
       .bind(4, heroId)
+      .run();
+}
+
+void StageBattleStore::saveTeam(std::int64_t uid, const std::vector<std::int64_t>& team) {
+  db_.query("UPDATE heroes SET site = 0 WHERE uid = ? AND site <> 0").bind(1, uid).run();
+  std::int64_t site = 0;
+  for (std::int64_t heroId : team)
+    db_.query("UPDATE heroes SET site = ? WHERE uid = ? AND hero_id = ?")
+        .bind(1, ++site)
+        .bind(2, uid)
+        .bind(3, heroId)
+        .run();
+}
+
+std::vector<std::int64_t> StageBattleStore::team(std::int64_t uid) {
+  auto q = db_.query("SELECT hero_id FROM heroes WHERE uid = ? AND site > 0 ORDER BY site");
+  q.bind(1, uid);
+  std::vector<std::int64_t> out;
+  while (q.next()) out.push_back(q.integer(0));
+  return out;
+}
+
+std::int64_t StageBattleStore::bagCount(std::int64_t uid, std::int64_t itemId) {
+  auto q = db_.query("SELECT count FROM bag WHERE uid = ? AND item_id = ?");
+  q.bind(1, uid).bind(2, itemId);
+  return q.next() ? q.integer(0) : 0;
+}
+
+void StageBattleStore::setBagCount(std::int64_t uid, std::int64_t itemId, std::int64_t count) {
+  db_.query(
+         "INSERT INTO bag (uid, item_id, count) VALUES (?, ?, ?) "
+         "ON CONFLICT(uid, item_id) DO UPDATE SET count = excluded.count")
+      .bind(1, uid)
+      .bind(2, itemId)
+      .bind(3, count)
       .run();
 }
 

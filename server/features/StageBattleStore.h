@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct StageKey {
 
 struct StageProgress {
   std::int64_t stars = 0;     // 0 not cleared
-  std::int64_t attempts = 0;  // elite attempts used on attemptsDay
+  std::int64_t attempts = 0;  // elite wins on attemptsDay
   std::int64_t attemptsDay = 0;
+  std::int64_t resets = 0;    // elite resets bought on attemptsDay
 };
 
 struct PendingBattle {
@@ -37,6 +39,8 @@ class StageBattleStore {
   explicit StageBattleStore(Database& db) : db_(db) {}
 
   StageProgress progress(std::int64_t uid, const StageKey& key);
+  // Every stored stage of a chapter of a kind, by stage number.
+  std::map<std::int64_t, StageProgress> chapter(std::int64_t uid, std::int64_t kind, std::int64_t chapter);
   void saveProgress(std::int64_t uid, const StageKey& key, const StageProgress& progress);
 
   std::optional<PendingBattle> pending(std::int64_t uid);
@@ -49,6 +53,12 @@ class StageBattleStore {
   };
   std::optional<HeroLevel> hero(std::int64_t uid, std::int64_t heroId);
   void saveHero(std::int64_t uid, std::int64_t heroId, const HeroLevel& hero);
+  // The account's team: the heroes on sites 1-n in that order; every other hero off its site.
+  void saveTeam(std::int64_t uid, const std::vector<std::int64_t>& team);
+  // The heroes on a site, by site.
+  std::vector<std::int64_t> team(std::int64_t uid);
+  std::int64_t bagCount(std::int64_t uid, std::int64_t itemId);
+  void setBagCount(std::int64_t uid, std::int64_t itemId, std::int64_t count);
 
  private:
   Database& db_;

@@ -187,6 +187,10 @@ CREATE INDEX error_reports_account ON error_reports(uid, received_at);
 )sql"},
       // The draw shops' free draws and the mystic shop's goods.
       {6, kShopSchema},
+      // Elite stage resets of the day, counted with the day's wins.
+      {7, R"sql(
+ALTER TABLE stage_progress ADD COLUMN resets INTEGER NOT NULL DEFAULT 0;
+)sql"},
   };
   return list;
 }

@@ -204,6 +204,8 @@ void PointsLayer::closeLineUp() {
   uiLayer2 = nullptr;
   ListView = nullptr;
   uiLayer->setVisible(true);
+  // A battle fought from the line-up may have brought the third star: the sweep panel follows.
+  drawRaidsPanel();
   GameMgr::getInstance().showPlayerInfo(true);
 }
 
@@ -358,6 +360,12 @@ void PointsLayer::createSortSiteHero(const std::vector<int64_t>& lineUp) {
     eng::Node* remove = uiLayer2->findDescendant("Button_hero2_" + std::to_string(k));
     if (static_cast<size_t>(k) > lineUp.size()) {
       if (remove) remove->setVisible(false);
+      if (site) {
+        BattleWidgets::setText(site->findDescendant("Label_hero" + std::to_string(k)), "");
+        for (int s = 1; s <= 5; ++s)
+          if (eng::Node* star = site->findDescendant("Image_hero_star" + std::to_string(k) + "_" + std::to_string(s)))
+            star->setVisible(false);
+      }
       continue;
     }
     const int64_t id = lineUp[static_cast<size_t>(k) - 1];

@@ -1,0 +1,180 @@
+// A level-10 account with three heroes plays the campaign like a player: from the hub to the
+// chapter map, the first stage's detail, the line-up, the start, an automatic three-wave battle
+// and its result window, back to the detail with three stars, the map with stage 2 reached and
+// the hub; then a sweep of stage 1. Server and client agree on stars, furthest stage, exp,
+// silver and bag. A PNG of each screen is saved under the build folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Layer/Index/BattleLayer.h"
+#include "Layer/Index/PointsLayer.h"
+#include "common/FuncType.h"
+#include "common/NavigationMgr.h"
+#include "common/PlayerMgr.h"
+#include "lib/Data.h"
+#include "lib/LoginSmoke.h"
+#include "scene/BattleFieldScene.h"
+#include "scene/battle/BattleFieldHttp.h"
+#include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/TestBot.h"
+#include "tests/server/support/DbPeek.h"
+#include "tests/server/support/ServerProcess.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kKey = "e2eKey-25";
+const std::string kPlayer = "5a6e0000000000000000000000000025";
+const std::vector<int64_t> kTeam = {101020, 102020, 103020};
+
+std::string fixture() {
+  json heroes = json::array();
+  for (size_t i = 0; i < kTeam.size(); ++i)
+    heroes.push_back({{"Id", kTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 3}, {"c", 0}, {"d", 10},
+                      {"e", {{"1", 10}, {"2", 10}, {"3", 10}}}, {"g", 2}});
+  json user = {{"Level", 10}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 50}};
+  json guide = {{"ty", 1}, {"done", 74}};  // past the tutorial: the loading screen opens the hub
+  return json{{"accounts", json::array({{{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", guide}}})}}
+      .dump();
+}
+
+class CampaignPlay : public ::testing::Test {
+ protected:
+  gstest::ServerProcess server{
+      gstest::ServerConfig{0, fixture(), {"--skew", "604800", "--key", kKey, "--seed", "25"}}};
+  gstest::TempDir home;
+  e2e::Installation inst{home.file("data"), home.file("config")};
+
+  std::unique_ptr<e2e::ClientRun> login() {
+    e2e::writeClientSettings(inst, server.port(), kKey);
+    std::filesystem::create_directories(inst.dataFolder);
+    std::ofstream(inst.dataFolder + "/DeviceId") << kPlayer;
+    auto run = std::make_unique<e2e::ClientRun>(inst);
+    if (runLoginSmoke(run->runner()) != 0) return nullptr;
+    return run;
+  }
+  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  int64_t stored(const char* column) {
+    return std::stoll(gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM accounts WHERE uid = ?",
+                                         {uid()})
+                          .at(0));
+  }
+  int64_t storedStars(int stage) {
+    auto rows = gstest::peekColumn(server.dbPath(),
+                                   "SELECT stars FROM stage_progress WHERE uid = ? AND kind = 1 AND chapter = 1 AND stage = ?",
+                                   {uid(), std::to_string(stage)});
+    return rows.empty() ? 0 : std::stoll(rows[0]);
+  }
+  // Every bag row of the server against the client's count of that item.
+  void expectBagsAgree() {
+    auto rows = gstest::peekColumn(server.dbPath(), "SELECT item_id || ':' || count FROM bag WHERE uid = ?", {uid()});
+    for (const std::string& row : rows) {
+      const int id = std::stoi(row.substr(0, row.find(':')));
+      const int64_t count = std::stoll(row.substr(row.find(':') + 1));
+      EXPECT_EQ(PlayerMgr::getInstance().getItemNum(id), count) << id;
+    }
+  }
+  void expectRecordsAgree() {
+    EXPECT_EQ(Data::userInt("Level"), stored("level"));
+    EXPECT_EQ(Data::userInt("Exp"), stored("exp"));
+    EXPECT_EQ(Data::userInt("Gold"), stored("gold"));
+    EXPECT_EQ(Data::userInt("Power"), stored("power"));
+    EXPECT_EQ(Data::userInt("MaxIns"), stored("max_ins"));
+    EXPECT_EQ(Data::userInt("MaxClass"), stored("max_class"));
+    expectBagsAgree();
+  }
+  // The campaign building of the hub when it stands there, else the campaign's function id.
+  void openMap(e2e::TestBot& bot) {
+    if (bot.find("Button_zc"))
+      bot.tap("Button_zc");
+    else
+      NavigationMgr::getInstance().jumpToLayer(FuncType::Raid);
+    bot.waitUntil([] { return BattleLayer::current() != nullptr; });
+  }
+};
+
+TEST_F(CampaignPlay, AStageFromTheHubAndBackThenASweep) {
+  BattleFieldScene::resetBattle();
+  auto run = login();
+  ASSERT_TRUE(run) << server.log();
+  ASSERT_EQ(Data::status, Data::kStatusHub);
+  e2e::TestBot bot(*run);
+  bot.wait(1);
+  bot.screenshot("hub");
+
+  openMap(bot);
+  ASSERT_NE(BattleLayer::current(), nullptr) << server.log();
+  EXPECT_EQ(BattleLayer::current()->chapter(), 1);
+  bot.screenshot("chapter_map");
+  ASSERT_TRUE(bot.tap("Panel_guanka1"));
+  ASSERT_TRUE(bot.waitUntil([] { return PointsLayer::current() != nullptr; }));
+  ASSERT_TRUE(bot.waitFor("Button_go"));
+  bot.screenshot("stage_detail");
+
+  ASSERT_TRUE(bot.tap("Button_go"));
+  ASSERT_TRUE(bot.waitFor("Button_start"));
+  bot.wait(0.5);
+  EXPECT_EQ(PointsLayer::getQueue(), kTeam);  // the login's sites
+  bot.screenshot("line_up");
+
+  ASSERT_TRUE(bot.tap("Button_start"));
+  // The heroes fight on their own; a stage not yet cleared with three stars has no automatic
+  // walk, so the player moves on between waves.
+  ASSERT_TRUE(bot.waitFor("Button_top_pause", 20)) << server.log();
+  bot.wait(2);
+  bot.screenshot("battle");
+  ASSERT_TRUE(bot.waitUntil([&] {
+    if (bot.find("Button_middle_go")) bot.tap("Button_middle_go");
+    return static_cast<bool>(BattleFieldHttp::state().resultWindow);
+  }, 300)) << server.log();
+  EXPECT_EQ(BattleFieldScene::battle().gameEnd, 1);
+  bot.wait(1);
+  bot.screenshot("result_window");
+
+  ASSERT_TRUE(bot.tap("Button_back"));
+  // Back on the pre-battle screen's line-up; its back button shows the stage detail again.
+  ASSERT_TRUE(bot.waitFor("Button_start"));
+  ASSERT_TRUE(bot.tap("Button_back"));
+  ASSERT_TRUE(bot.waitFor("Image_star2_3"));
+  PointsLayer* detail = PointsLayer::current();
+  ASSERT_NE(detail, nullptr);
+  const int stars = detail->points()->ClearanceStar.value_or(0);
+  EXPECT_EQ(stars, 3);
+  EXPECT_EQ(storedStars(1), stars);
+  bot.screenshot("stage_detail_won");
+
+  // A sweep of stage 1 from its detail, paid in ingots (no scrolls yet).
+  ASSERT_TRUE(bot.waitFor("Image_raids_bg_yb"));
+  const int64_t ingots = Data::userInt("YB");
+  ASSERT_TRUE(bot.tap("Button_raids_single"));
+  ASSERT_TRUE(bot.waitFor("ListView_raids_result")) << server.log();
+  bot.wait(1.5);
+  bot.screenshot("sweep_result");
+  EXPECT_EQ(Data::userInt("YB"), ingots - 1);
+  EXPECT_EQ(Data::userInt("YB"), stored("yb"));
+  expectRecordsAgree();
+  for (int64_t id : kTeam) {
+    auto rows = gstest::peekColumn(server.dbPath(), "SELECT level || ':' || exp FROM heroes WHERE uid = ? AND hero_id = ?",
+                                   {uid(), std::to_string(id)});
+    const HeroData* h = PlayerMgr::getInstance().getHeroData(static_cast<int>(id));
+    ASSERT_TRUE(h && rows.size() == 1u) << id;
+    EXPECT_EQ(rows[0], std::to_string(h->lvOr1()) + ":" + std::to_string(h->Exp.value_or(0))) << id;
+  }
+  ASSERT_TRUE(bot.tap("Button_raids_result_close"));
+
+  ASSERT_TRUE(bot.tap("Button_back"));
+  ASSERT_TRUE(bot.waitUntil([] { return PointsLayer::current() == nullptr; }));
+  ASSERT_TRUE(bot.waitFor("Button_guanka2"));  // stage 2 reached
+  bot.screenshot("chapter_map_after");
+  expectRecordsAgree();
+
+  ASSERT_TRUE(bot.tap("Button_back"));
+  ASSERT_TRUE(bot.waitUntil([] { return BattleLayer::current() == nullptr; }));
+  bot.screenshot("hub_after");
+  EXPECT_GE(bot.screens().size(), 9u);
+}
+
+}  // namespace
