@@ -214,9 +214,14 @@ StageRecordPtr stageOf(int family, int chapter, int stage) {
   if (family < 1 || family > kFamilies) return nullptr;
   const ChapterList& chapters = pointsOf(family);
   auto it = chapters.find(chapter);
-  if (it == chapters.end() || stage < 1 || static_cast<size_t>(stage) > it->second.Detail.size())
-    return nullptr;
-  return it->second.Detail[static_cast<size_t>(stage) - 1];
+  if (it == chapters.end() || stage < 1) return nullptr;
+  // A reply with a gap in its stage numbers leaves the list shorter than its last number: the
+  // stage is the record of its row's number, else the one at its place.
+  for (const StageRecordPtr& record : it->second.Detail)
+    if (const conf::StageCommon* row = record->common(); row && row->ClassIndex == stage) return record;
+  if (static_cast<size_t>(stage) > it->second.Detail.size()) return nullptr;
+  const StageRecordPtr& atPlace = it->second.Detail[static_cast<size_t>(stage) - 1];
+  return atPlace->common() ? nullptr : atPlace;
 }
 
 bool userHas(const char* key) { return userList.is_object() && userList.contains(key); }

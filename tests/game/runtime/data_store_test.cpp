@@ -271,11 +271,14 @@ TEST_F(DataStore, AStageListWithAGapKeepsEveryStage) {
   const auto& chapter = Data::pointsOf(1).at(1);
   ASSERT_EQ(chapter.Detail.size(), 2u);
   EXPECT_EQ(chapter.InstanceLen, 2);
-  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[0].row).ClassIndex, 1);
-  EXPECT_EQ(chapter.Detail[0].ClearanceStar, json(3));
-  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[1].row).ClassIndex, 3);
-  EXPECT_EQ(chapter.Detail[1].ClearanceStar, json(1));
-  EXPECT_EQ(chapter.Detail[1].LastTimes, json(4));
+  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[0]->row).ClassIndex, 1);
+  EXPECT_EQ(chapter.Detail[0]->ClearanceStar, 3);
+  EXPECT_EQ(std::get<conf::CampaignStage>(chapter.Detail[1]->row).ClassIndex, 3);
+  EXPECT_EQ(chapter.Detail[1]->ClearanceStar, 1);
+  EXPECT_EQ(chapter.Detail[1]->LastTimes, 4);
+  // Stage 3 is found by its number, not by its place in the list.
+  EXPECT_EQ(Data::stageOf(1, 1, 3), chapter.Detail[1]);
+  EXPECT_EQ(Data::stageOf(1, 1, 2), nullptr);
 }
 
 TEST_F(DataStore, ANewChapterReplyReplacesTheOldRecord) {
