@@ -18,6 +18,7 @@
 #include "scene/LoginScene.h"
 #include "socket/socketInit.h"
 #include "tests/game/support/Probes.h"
+#include "tests/game/support/RuntimeWorld.h"
 
 namespace e2e {
 
@@ -27,25 +28,7 @@ void writeClientSettings(const Installation& inst, int port, const std::string& 
   out << nlohmann::json{{"ServerHost", "127.0.0.1"}, {"ServerPort", port}, {"HttpKey", key}}.dump();
 }
 
-void resetClientTables() {
-  socketInit::destroyInstance();
-  GameMgr::destroyInstance();
-  PlayerMgr::destroyInstance();
-  CardFactory::destroyInstance();
-  Data::destroyInstance();
-  Data::ServerId = 1;
-  Data::Version.clear();
-  Data::Device = "PC";
-  Data::Mac.clear();
-  Data::status = Data::kStatusEntry;
-  Data::MaxAllIns = 8;
-  Data::mScene = nullptr;
-  AudioMgr::reset();
-  IndexScene::reset();
-  DataPro::reset();
-  config::STATUS_CHANGE = config::kModeLive;
-  config::MODE_CHANGE = 1;
-}
+void resetClientTables() { gametest::resetProcessTables(); }
 
 ClientRun::ClientRun(const Installation& inst) {
   resetClientTables();

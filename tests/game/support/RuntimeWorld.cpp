@@ -26,6 +26,26 @@
 
 namespace gametest {
 
+void resetProcessTables() {
+  socketInit::destroyInstance();
+  GameMgr::destroyInstance();
+  PlayerMgr::destroyInstance();
+  CardFactory::destroyInstance();
+  Data::destroyInstance();
+  Data::ServerId = 1;
+  Data::Version.clear();
+  Data::Device = "PC";
+  Data::Mac.clear();
+  Data::status = Data::kStatusEntry;
+  Data::MaxAllIns = 8;
+  Data::mScene = nullptr;
+  AudioMgr::reset();
+  IndexScene::reset();
+  DataPro::reset();
+  config::STATUS_CHANGE = config::kModeLive;
+  config::MODE_CHANGE = 1;
+}
+
 namespace {
 
 std::string makeTempDir(const char* stem) {
@@ -36,25 +56,10 @@ std::string makeTempDir(const char* stem) {
   return std::string(buf.data()) + "/";
 }
 
-// Every table of the runtime as a new run finds it.
+// Every table of the runtime as a new run finds it, with a device address and default settings.
 void resetRuntime() {
-  socketInit::destroyInstance();
-  GameMgr::destroyInstance();
-  PlayerMgr::destroyInstance();
-  CardFactory::destroyInstance();
-  Data::destroyInstance();
-  Data::ServerId = 1;
-  Data::Version.clear();
-  Data::Device = "PC";
+  resetProcessTables();
   Data::Mac = "00:00:00:00:00:00";
-  Data::status = Data::kStatusEntry;
-  Data::MaxAllIns = 8;
-  Data::mScene = nullptr;
-  AudioMgr::reset();
-  IndexScene::reset();
-  DataPro::reset();
-  config::STATUS_CHANGE = config::kModeLive;
-  config::MODE_CHANGE = 1;
   config::apply(config::Settings{});
 }
 

@@ -12,6 +12,9 @@
 
 namespace gametest {
 
+// Puts every process-wide table of the runtime back at its start values (no device address).
+void resetProcessTables();
+
 class RuntimeWorld {
  public:
   // A backend (e.g. a headless one whose pixels a test probes); none draws nothing.
