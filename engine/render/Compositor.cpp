@@ -220,7 +220,8 @@ void Compositor::drawQuad(const TextureQuad& q, const Affine& nodeToWorld, const
     mask.p = pixman_image_create_solid_fill(&c);
   }
   if (!placement::isUnit(m)) {
-    FilteredImageCache::Image img = filtered_.get(tex, src, rx, ry, rw, rh, m);
+    const Box& c = t.clip;
+    FilteredImageCache::Image img = filtered_.get(tex, src, rx, ry, rw, rh, m, {c.x0, c.y0, c.x1, c.y1});
     if (img.image) compositeFiltered(img, mask.p, tint.p);
     return;
   }

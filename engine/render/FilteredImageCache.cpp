@@ -73,7 +73,8 @@ void FilteredImageCache::evictFor(int64_t area) {
 }
 
 FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixman_image_t* src,
-                                                  int rx, int ry, int rw, int rh, const Affine& m) {
+                                                  int rx, int ry, int rw, int rh, const Affine& m,
+                                                  const Bounds& clip) {
   // The whole-pixel part of the translation only moves the box; the rest is the phase.
   const int stepsX = roundi(m.tx * kPhaseSteps), stepsY = roundi(m.ty * kPhaseSteps);
   const int px = ((stepsX % kPhaseSteps) + kPhaseSteps) % kPhaseSteps;
@@ -82,7 +83,6 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
   Affine local = m;
   local.tx = static_cast<double>(px) / kPhaseSteps;
   local.ty = static_cast<double>(py) / kPhaseSteps;
-  const Key key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py};
   const bool axis = placement::keepsAxes(m);
   const Rect r = local.applyToRect({0, 0, static_cast<double>(rw), static_cast<double>(rh)});
   int x0, y0, x1, y1;
@@ -96,11 +96,25 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
   if (w <= 0 || h <= 0) return {};
   const Image box{nullptr, static_cast<int>(ix) + x0, static_cast<int>(iy) + y0, w, h};
 
+  // The part kept, within the box: all of it, or for a large picture what the clip lets through.
+  const bool part = static_cast<int64_t>(w) * h > kMaxEntryPixels;
+  int cx0 = 0, cy0 = 0, cx1 = w, cy1 = h;
+  if (part) {
+    cx0 = std::clamp(clip.x0 - box.x, 0, w), cy0 = std::clamp(clip.y0 - box.y, 0, h);
+    cx1 = std::clamp(clip.x1 - box.x, 0, w), cy1 = std::clamp(clip.y1 - box.y, 0, h);
+    if (cx1 <= cx0 || cy1 <= cy0) return {};
+  }
+  const Key key = part ? Key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py, box.x + cx0, box.y + cy0,
+                             box.x + cx1, box.y + cy1}
+                       : Key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py, 0, 0, 0, 0};
+  const int pw = cx1 - cx0, ph = cy1 - cy0;
+  const Image kept{nullptr, box.x + cx0, box.y + cy0, pw, ph};
+
   auto found = entries_.find(key);
   if (found != entries_.end()) {
     Entry& e = *found->second;
     e.used = frame_;
-    return {e.image, box.x, box.y, w, h};
+    return {e.image, kept.x, kept.y, pw, ph};
   }
 
   // The picture itself, seen through the same placement, whether it is kept or drawn directly:
@@ -113,8 +127,8 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
   // The first sight is drawn directly; a picture seen again is likely to stay.
   auto [sighting, first] = seen_.try_emplace(key, frame_);
   if (first) return direct;
-  const int64_t area = static_cast<int64_t>(w) * h;
-  if (area > kMaxEntryPixels) return direct;
+  const int64_t area = static_cast<int64_t>(pw) * ph;
+  if (area > (part ? kMaxPartPixels : kMaxEntryPixels)) return direct;
   evictFor(area);
   if (pixels_ + area > kMaxPixels) return direct;
   seen_.erase(sighting);
@@ -122,28 +136,29 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
   auto e = std::make_unique<Entry>();
   e->texture = Ptr<Texture2D>(const_cast<Texture2D*>(&texture));
   e->pixels.assign(static_cast<size_t>(area), 0);
-  e->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, e->pixels.data(), w * 4);
-  e->ox = x0, e->oy = y0, e->w = w, e->h = h;
+  e->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, pw, ph, e->pixels.data(), pw * 4);
+  e->ox = x0 + cx0, e->oy = y0 + cy0, e->w = pw, e->h = ph;
   e->used = frame_;
+  if (part) placement::setTransform(src, local.inverse() * Affine::translation(x0 + cx0, y0 + cy0));
 
   if (!axis) {
     // Only the rows' spans the quad (and a texel around it, for the filter) can reach.
     const Rect grown{-1, -1, static_cast<double>(rw) + 2, static_cast<double>(rh) + 2};
-    const Affine toBox = Affine::translation(-x0, -y0) * local;
-    const Vec2 quad[4] = {toBox.apply({grown.minX(), grown.minY()}), toBox.apply({grown.maxX(), grown.minY()}),
-                          toBox.apply({grown.maxX(), grown.maxY()}), toBox.apply({grown.minX(), grown.maxY()})};
-    std::vector<pixman_box32_t> boxes = spans(quad, w, h);
+    const Affine toPart = Affine::translation(-x0 - cx0, -y0 - cy0) * local;
+    const Vec2 quad[4] = {toPart.apply({grown.minX(), grown.minY()}), toPart.apply({grown.maxX(), grown.minY()}),
+                          toPart.apply({grown.maxX(), grown.maxY()}), toPart.apply({grown.minX(), grown.maxY()})};
+    std::vector<pixman_box32_t> boxes = spans(quad, pw, ph);
     pixman_region32_t region;
     pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
     pixman_image_set_clip_region32(e->image, &region);
     pixman_region32_fini(&region);
   }
-  pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, e->image, 0, 0, 0, 0, 0, 0, w, h);
+  pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, e->image, 0, 0, 0, 0, 0, 0, pw, ph);
   pixman_image_set_clip_region32(e->image, nullptr);
   ++made_;
 
   pixels_ += area;
-  Image out{e->image, box.x, box.y, w, h};
+  Image out{e->image, kept.x, kept.y, pw, ph};
   entries_.emplace(key, std::move(e));
   return out;
 }

@@ -4,8 +4,9 @@
 // picture may sit up to a sixteenth of a pixel off). A turned picture is filtered only over its
 // quad's own rows, not its whole box. A picture is kept from the second time it is seen (within
 // a few frames), so one that changes every frame (a skeleton's turning regions) costs nothing
-// extra. Bounded: entries unused for a second go, and past the size limit the least recently
-// used go first.
+// extra. A picture too large to keep whole (a panorama) keeps only the part inside the clip, and
+// only while it stands still. Bounded: entries unused for a second go, and past the size limit the
+// least recently used go first.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,10 @@ class Texture2D;
 
 class FilteredImageCache {
  public:
-  // Pictures larger than this are filtered straight into their target each time.
+  // Pictures larger than this keep only their part inside the clip, at one position.
   static constexpr int64_t kMaxEntryPixels = 512 * 512;
+  // Parts larger than this (more than a screen) are filtered straight into their target each time.
+  static constexpr int64_t kMaxPartPixels = 1024 * 1024;
   static constexpr int64_t kMaxPixels = 4 * 1024 * 1024;  // 16 MB of images
   static constexpr int kPhaseSteps = 8;                     // per pixel
   static constexpr uint64_t kMaxIdleFrames = 60;
@@ -37,6 +40,10 @@ class FilteredImageCache {
   struct Image {
     pixman_image* image = nullptr;
     int x = 0, y = 0, w = 0, h = 0;  // the box in target pixels
+  };
+  // The target pixels a drawing may touch.
+  struct Bounds {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
 
   FilteredImageCache();
@@ -50,9 +57,9 @@ class FilteredImageCache {
   // The region (rx, ry, rw, rh) of texture, seen through src, mapped to target pixels by m,
   // filtered bilinearly (padded edges when the matrix keeps axes, transparent edges when it
   // turns). The source is drawn directly when the picture is seen for the first time or is too
-  // large to keep; no image when the box is empty.
+  // large to keep; no image when the box is empty. clip bounds what a large picture keeps.
   Image get(const Texture2D& texture, pixman_image* src, int rx, int ry, int rw, int rh,
-            const Affine& m);
+            const Affine& m, const Bounds& clip);
 
   size_t size() const { return entries_.size(); }
   int64_t pixels() const { return pixels_; }
@@ -60,8 +67,9 @@ class FilteredImageCache {
   uint64_t made() const { return made_; }
 
  private:
+  // Texture, region, matrix, phase; for a kept part also its box in target pixels (else zeros).
   using Key = std::tuple<const Texture2D*, int, int, int, int, double, double, double, double,
-                         int, int>;
+                         int, int, int, int, int, int>;
   struct Entry {
     Ptr<Texture2D> texture;  // keeps the address from being reused while the entry lives
     std::vector<uint32_t> pixels;

@@ -412,6 +412,45 @@ TEST(Compositor, AStillTurnedPictureIsFilteredOnceAndLooksTheSame) {
   EXPECT_EQ(cache.size(), 1u);
 }
 
+TEST(Compositor, AStillTurnedPictureLargerThanTheCanvasKeepsItsVisiblePart) {
+  // A panorama wider than the screen, turned and standing still, is filtered once more only when
+  // it moves; what the canvas shows is the same either way.
+  Stage st;
+  auto s = Sprite::createWithTexture(paint(2400, 900, [](int x, int y) {
+    return Color4B{static_cast<uint8_t>(x % 251), static_cast<uint8_t>(y % 241), 90, static_cast<uint8_t>((x + y) % 2 ? 255 : 200)};
+  }));
+  s->setPosition(568.4, 100.3);
+  s->setRotation(7);
+  st.scene->addChild(s);
+  st.draw();
+  const auto& cache = st.backend->compositor().filteredImages();
+  EXPECT_EQ(cache.made(), 0u);
+  auto grab = [&] {
+    std::vector<Color4B> px;
+    for (int y = 0; y < 640; y += 7)
+      for (int x = 0; x < 1136; x += 7) px.push_back(st.at(x, y));
+    return px;
+  };
+  const std::vector<Color4B> direct = grab();
+  st.draw();
+  EXPECT_EQ(cache.made(), 1u);
+  EXPECT_LE(cache.pixels(), int64_t{1136} * 640);
+  st.draw();
+  EXPECT_EQ(cache.made(), 1u);
+  const std::vector<Color4B> kept = grab();
+  for (size_t i = 0; i < kept.size(); ++i) ASSERT_TRUE(same(kept[i], direct[i], 40)) << i;
+  // A whole-pixel move shows another part: drawn directly, then kept again.
+  s->setPosition(578.4, 100.3);
+  st.draw();
+  EXPECT_EQ(cache.made(), 1u);
+  const std::vector<Color4B> moved = grab();
+  st.draw();
+  EXPECT_EQ(cache.made(), 2u);
+  const std::vector<Color4B> movedKept = grab();
+  for (size_t i = 0; i < moved.size(); ++i) ASSERT_TRUE(same(movedKept[i], moved[i], 40)) << i;
+  EXPECT_FALSE(std::equal(moved.begin(), moved.end(), direct.begin(), [](Color4B a, Color4B b) { return same(a, b); }));
+}
+
 TEST(Compositor, ATurnedPictureKeepsItsWholeFilteredEdge) {
   // A long thin bar turned by an eighth: its box is mostly empty corners, and only the rows'
   // spans are filtered. What it lays down still adds up to its own area, edges included.
