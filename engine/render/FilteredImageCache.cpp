@@ -104,9 +104,8 @@ FilteredImageCache::Image FilteredImageCache::get(const Texture2D& texture, pixm
     cx1 = std::clamp(clip.x1 - box.x, 0, w), cy1 = std::clamp(clip.y1 - box.y, 0, h);
     if (cx1 <= cx0 || cy1 <= cy0) return {};
   }
-  const Key key = part ? Key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py, box.x + cx0, box.y + cy0,
-                             box.x + cx1, box.y + cy1}
-                       : Key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py, 0, 0, 0, 0};
+  const Key key = part ? Key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py, box.x, box.y, cx0, cy0, cx1, cy1}
+                       : Key{&texture, rx, ry, rw, rh, m.a, m.b, m.c, m.d, px, py, 0, 0, 0, 0, 0, 0};
   const int pw = cx1 - cx0, ph = cy1 - cy0;
   const Image kept{nullptr, box.x + cx0, box.y + cy0, pw, ph};
 

@@ -67,9 +67,10 @@ class FilteredImageCache {
   uint64_t made() const { return made_; }
 
  private:
-  // Texture, region, matrix, phase; for a kept part also its box in target pixels (else zeros).
+  // Texture, region, matrix, phase; for a kept part also the picture's box origin in target
+  // pixels and the part within it (else zeros).
   using Key = std::tuple<const Texture2D*, int, int, int, int, double, double, double, double,
-                         int, int, int, int, int, int>;
+                         int, int, int, int, int, int, int, int>;
   struct Entry {
     Ptr<Texture2D> texture;  // keeps the address from being reused while the entry lives
     std::vector<uint32_t> pixels;
