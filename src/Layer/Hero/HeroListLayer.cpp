@@ -135,8 +135,9 @@ bool HeroListLayer::init() {
                                               {"Front_Btn", Constant::HeroPosition::Front},
                                               {"Mid_Btn", Constant::HeroPosition::Middle},
                                               {"Back_Btn", Constant::HeroPosition::Back}};
-  for (auto [name, position] : tabs) {
-    auto* button = m_widget->find<eng::ui::Button>(name);
+  for (const auto& tab : tabs) {
+    const int position = tab.second;
+    auto* button = m_widget->find<eng::ui::Button>(tab.first);
     button->addTouchEventListener([this, position](eng::ui::Widget* sender, eng::ui::TouchEventType type) {
       auto* b = static_cast<eng::ui::Button*>(sender);
       if (b == m_curSelBtn) return;
