@@ -31,6 +31,14 @@ AudioEngine::AudioEngine(Output output) {
   g_current = this;
 }
 
+AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+  if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
+  backend_->setMusicVolume(musicVolume_);
+  backend_->setEffectsVolume(effectsVolume_);
+  previous_ = g_current;
+  g_current = this;
+}
+
 AudioEngine::~AudioEngine() {
   backend_.reset();
   if (g_current == this) g_current = previous_;

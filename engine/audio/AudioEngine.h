@@ -15,6 +15,8 @@ class AudioEngine {
 
   // Device: SDL_mixer, falling back to silence when no device opens.
   explicit AudioEngine(Output output = Output::Device);
+  // Over a backend of one's own (a test's recording one).
+  explicit AudioEngine(std::unique_ptr<AudioBackend> backend);
   ~AudioEngine();
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;

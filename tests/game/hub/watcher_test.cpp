@@ -2,7 +2,13 @@
 // with the highest notice id, expands the menu and redraws the badges from the reply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "common/GameMgr.h"
+#include "engine/audio/AudioEngine.h"
 #include "common/ToolFuncs/UIHelper.h"
 #include "engine/director/Director.h"
 #include "lib/Data.h"
@@ -69,7 +75,22 @@ TEST_F(Watcher, WithTheKeepMenuFlagAScreenLeavesTheMenuOpenAndItsClosingStillRef
   EXPECT_FALSE(IndexScene::isDropDisabled());
 }
 
-TEST_F(Watcher, MailTwiceInARowLeavesOneDot) {
+// Keeps the files of the effects played.
+class EffectLog : public eng::SilentAudioBackend {
+ public:
+  explicit EffectLog(std::vector<std::string>& played) : played_(played) {}
+  bool playEffect(const std::string& path) override {
+    played_.push_back(path);
+    return true;
+  }
+
+ private:
+  std::vector<std::string>& played_;
+};
+
+TEST_F(Watcher, MailTwiceInARowLeavesOneDotAndRingsTwice) {
+  std::vector<std::string> played;
+  eng::AudioEngine audio(std::make_unique<EffectLog>(played));
   net.answerCommand(Command::HubState, Answer::reply({{"e", 1}}));
   for (int i = 0; i < 2; ++i) {
     auto screen = cover();
@@ -78,6 +99,9 @@ TEST_F(Watcher, MailTwiceInARowLeavesOneDot) {
   }
   EXPECT_EQ(sent(Command::HubState).size(), 2u);
   EXPECT_EQ(dots(w("Button_mailbox")), 1);
+  const auto rings = std::count_if(played.begin(), played.end(),
+                                   [](const std::string& f) { return f.find("mailbox_new") != std::string::npos; });
+  EXPECT_EQ(rings, 2);
 }
 
 TEST_F(Watcher, ABattlePushedOverTheHubPausesIt) {
