@@ -9,8 +9,6 @@
 
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/HeroListLayer.h"
-#include "common/FuncType.h"
-#include "common/NavigationMgr.h"
 #include "common/PlayerMgr.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -98,9 +96,10 @@ TEST_F(HeroesE2E, ListSummonDetailSkillExpItemAdvanceAndStarUp) {
   ASSERT_NE(run, nullptr);
   e2e::TestBot bot(*run);
 
-  // The hero list, fetched (7) as the function id does for a model without one.
+  // The hero list from the hub's drop menu, fetched (7) for a model without one.
+  ASSERT_NE(bot.waitFor("Button_drop_hero"), nullptr);
   PlayerMgr::getInstance().m_heroList.reset();
-  NavigationMgr::getInstance().jumpToLayer(FuncType::HeroList);
+  ASSERT_TRUE(bot.tap("Button_drop_hero"));
   ASSERT_NE(bot.waitFor("Hero_List_View"), nullptr);
   bot.wait(0.5);
   HeroListLayer* list = HeroListLayer::getLayer();
