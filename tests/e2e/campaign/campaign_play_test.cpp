@@ -10,8 +10,6 @@
 
 #include "Layer/Index/BattleLayer.h"
 #include "Layer/Index/PointsLayer.h"
-#include "common/FuncType.h"
-#include "common/NavigationMgr.h"
 #include "common/PlayerMgr.h"
 #include "lib/Data.h"
 #include "lib/LoginSmoke.h"
@@ -86,12 +84,9 @@ class CampaignPlay : public ::testing::Test {
     EXPECT_EQ(Data::userInt("MaxClass"), stored("max_class"));
     expectBagsAgree();
   }
-  // The campaign building of the hub when it stands there, else the campaign's function id.
+  // The campaign building of the hub.
   void openMap(e2e::TestBot& bot) {
-    if (bot.find("Button_zc"))
-      bot.tap("Button_zc");
-    else
-      NavigationMgr::getInstance().jumpToLayer(FuncType::Raid);
+    ASSERT_TRUE(bot.tap("Button_zc"));
     bot.waitUntil([] { return BattleLayer::current() != nullptr; });
   }
 };
