@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Layer/Index/PointsLayer.h"
+#include "common/ToolFuncs/CardInfo.h"
+#include "common/ToolFuncs/HeroProCount.h"
+#include "conf/HeroES.h"
 #include "conf/InstanceJ.h"
 #include "conf/TableFiles.h"
 #include "scene/battle/BattleUnit.h"
@@ -89,6 +93,29 @@ TEST_P(ChapterBalance, EntryLineUpMeetsEveryBand) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("balance|chapter %d run time|%.1f s\n", chapter, seconds);
+}
+
+// The three heroes the tutorial lines up, as a new account holds them (level 1, the star they
+// are summoned at, class 1, the first skill), win the campaign's first stage with every seed.
+TEST(OpeningBalance, TheTutorialTrioAtLevelOneWinsTheFirstStage) {
+  conf::setFileReader(conf::folderReader(GAME_ROOT_DIR));
+  std::vector<HeroPro> trio;
+  for (int id : {102030, 103020, 101030}) {
+    HeroProCount::UnitDesc d;
+    d.Id = id;
+    auto row = conf::HeroES::all().find(id);
+    d.Star = row != conf::HeroES::all().end() && row->second.BeginS > 0 ? row->second.BeginS : 1;
+    d.Lv = 1;
+    d.TotalClass = 1;
+    d.Quality = CardInfo::getCardQuality(1);
+    d.SkillLv = std::array<int, 3>{1, 0, 0};
+    trio.push_back(HeroProCount::getAllPro(id, d));
+  }
+  trio = PointsLayer::heroSort(std::move(trio));
+  Tally t = fightAll(*conf::Instance::stage(1, 1), 1, BattleType::Raid, trio);
+  std::printf("balance|1|tutorial trio|1-1|%d/%d|5-5|%s|%.0f s\n", t.won, kSeeds, t.won == kSeeds ? "ok" : "OUT",
+              t.seconds);
+  EXPECT_EQ(t.won, kSeeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, ChapterBalance, ::testing::Range(1, 9),
