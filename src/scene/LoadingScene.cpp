@@ -99,9 +99,9 @@ void LoadingScene::runSteps() {
       {[this] { preload(); }, 100},
   };
   eng::ActionList sequence;
-  for (auto& [action, percent] : steps) {
+  for (const auto& step : steps) {
     sequence.push_back(eng::DelayTime::create(kStepSeconds));
-    sequence.push_back(eng::CallFunc::create([this, bar, action, percent] {
+    sequence.push_back(eng::CallFunc::create([this, bar, action = step.first, percent = step.second] {
       if (!stillLoading()) return;
       action();
       bar->onProgress(percent);

@@ -122,7 +122,8 @@ Image corner(const Item& it, TextPainter& tp) {
 }
 
 Image star(const Item& it, TextPainter&) {
-  auto [w, h] = sizeOf(it);
+  const auto [sw, sh] = sizeOf(it);
+  const int w = sw, h = sh;  // plain names: the lambda below captures them
   Rgba c = colorOf(it, "color", {255, 204, 0, 255});
   Image img(w, h);
   auto points = [&](double scale) {
