@@ -1,5 +1,5 @@
-// Replaying an arena record. The fight text comes from the server and is checked whole before
-// any of it reaches the battle, so a damaged record is a toast, never a broken fight.
+// The records view and replaying a record. The fight text comes from the server and is checked
+// whole before any of it reaches the battle, so a damaged record is a toast, never a broken fight.
 #include "Layer/Index/PvpRecord.h"
 
 #include <algorithm>
@@ -14,10 +14,19 @@
 #include "engine/codec/Base64.h"
 #include "engine/codec/Json.h"
 #include "lib/Data.h"
+#include "Layer/Alert/AlertLayout.h"
 #include "Layer/Index/PointsLayer.h"
+#include "Layer/Index/pvp/PvpView.h"
+#include "common/DataParser.h"
+#include "common/DelayCall.h"
+#include "engine/director/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
+#include "lib/UiHelper.h"
 #include "scene/BattleFieldScene.h"
-
-namespace PvpRecord {
 
 namespace {
 
@@ -93,7 +102,7 @@ std::optional<int> intAt(const nlohmann::json& e, const char* key) {
 
 }  // namespace
 
-std::optional<nlohmann::json> decode(const nlohmann::json& d) {
+std::optional<nlohmann::json> PvpRecord::decode(const nlohmann::json& d) {
   if (!d.is_string()) return std::nullopt;
   const std::string& text = d.get_ref<const std::string&>();
   if (text.empty() || text == "ssss") return std::nullopt;
@@ -122,7 +131,7 @@ std::optional<nlohmann::json> decode(const nlohmann::json& d) {
   return value;
 }
 
-HeroPro unitOf(const nlohmann::json& entry) {
+HeroPro PvpRecord::unitOf(const nlohmann::json& entry) {
   HeroProCount::UnitDesc d;
   d.Id = intAt(entry, "c").value_or(0);
   d.Star = intAt(entry, "d");
@@ -145,7 +154,7 @@ HeroPro unitOf(const nlohmann::json& entry) {
   return HeroProCount::getAllPro(d.Id, d);
 }
 
-bool StartPlayBack(const nlohmann::json& records, int position) {
+bool PvpRecord::StartPlayBack(const nlohmann::json& records, int position) {
   const nlohmann::json* record = nullptr;
   if (records.is_array() && position >= 1 && static_cast<size_t>(position) <= records.size())
     record = &records[static_cast<size_t>(position) - 1];
@@ -160,4 +169,72 @@ bool StartPlayBack(const nlohmann::json& records, int position) {
   return true;
 }
 
-}  // namespace PvpRecord
+
+PvpRecord* PvpRecord::updateData(eng::Node* arenaLayout, const nlohmann::json& reply) {
+  auto view = eng::make<PvpRecord>();
+  view->setName(kName);
+  view->m_widget = PvpView::lay(arenaLayout, view.get(), kLayoutFile, "Button_record_close");
+  if (reply.is_array()) view->m_list = reply;
+  view->createHome();
+  return view.get();
+}
+
+void PvpRecord::createHome() {
+  for (size_t k = 1; k <= m_list.size(); ++k) {
+    const int position = static_cast<int>(k);
+    DelayCall::after(this, kRowSeconds * position, [this, position] { createRow(position); });
+  }
+}
+
+std::string PvpRecord::ageText(std::int64_t e) {
+  e = std::max<std::int64_t>(e, 0);
+  if (e < 60) return std::to_string(e) + "秒前";
+  if (e < 3600) return std::to_string(e / 60) + "分前";
+  if (e < 86400) return std::to_string(e / 3600) + "小时前";
+  return std::to_string(e / 86400) + "天前";
+}
+
+void PvpRecord::createRow(int position) {
+  auto* templ = m_widget->findOptional("Image_record_bg1");
+  auto* list = m_widget->findOptional<eng::ui::ListView>("ListView_record");
+  if (!templ || !list) return;
+  const nlohmann::json& record = m_list[static_cast<size_t>(position) - 1];
+  const nlohmann::json empty = nlohmann::json::object();
+  const nlohmann::json& rd = record.is_object() && record.contains("rd") && record["rd"].is_object() ? record["rd"] : empty;
+  eng::Ptr<eng::ui::Widget> row = templ->clone();
+  row->setVisible(true);
+  const bool won = record.is_object() && DataParser::intField(record, "res").value_or(0) == 1;
+  if (auto* flag = row->findOptional<eng::ui::ImageView>("Image_record_icon_result"))
+    flag->loadTexture(won ? kWinFlag : kLoseFlag);
+  if (auto* level = row->findOptional<eng::ui::Text>("Label_record_level"))
+    level->setString(std::to_string(DataParser::intField(rd, "l").value_or(0)));
+  if (auto* name = row->findOptional<eng::ui::Text>("Label_record_name"))
+    name->setString(DataParser::textField(rd, "n").value_or(""));
+  PvpView::centreIn(row->findOptional("Image_record_head_bg"),
+                    UiHelper::getHeadPath(DataParser::intField(rd, "i").value_or(0)).sprite, kHeadScale);
+
+  const std::int64_t change = record.is_object() ? DataParser::int64Field(record, "isr").value_or(0) : 0;
+  auto* number = row->findOptional<eng::ui::TextAtlas>("AtlasLabel_record_rank");
+  auto* arrow = row->findOptional<eng::ui::ImageView>("Image_record_updown");
+  if (number) {
+    number->setString(std::to_string(change < 0 ? -change : change));
+    number->setVisible(change != 0);
+  }
+  if (arrow) {
+    if (change == 0) arrow->setVisible(false);
+    if (change < 0) {
+      arrow->loadTexture(kDownArrow);
+      arrow->setVisible(true);
+    }
+  }
+
+  // The age is worked out once, as the row is built.
+  if (auto* age = row->findOptional<eng::ui::Text>("Label_record_time")) {
+    std::optional<std::int64_t> at = record.is_object() ? DataParser::int64Field(record, "ct") : std::nullopt;
+    const auto* d = eng::Director::getInstance();
+    age->setString(at && d ? ageText(d->clock().wallSeconds() - *at) : "");
+  }
+  if (auto* replay = row->findOptional<eng::ui::Button>("Button_playback"))
+    replay->addTouchEventListener(AlertLayout::onEnded([this, position] { StartPlayBack(m_list, position); }));
+  list->pushBackCustomItem(row);
+}
