@@ -3,6 +3,7 @@
 
 #include "server/account/StartingValues.h"
 #include "server/clock/Clock.h"
+#include "server/mail/MailStore.h"
 #include "server/rules/GameRules.h"
 #include "server/store/Database.h"
 #include "server/tutorial/GuideStore.h"
@@ -48,6 +49,14 @@ std::optional<Account> AccountStore::byUid(std::int64_t uid) {
   static const std::string sql = "SELECT " + std::string(kColumns) + " FROM accounts WHERE uid = ?";
   auto q = db_.query(sql);
   q.bind(1, uid);
+  return one(std::move(q));
+}
+
+std::optional<Account> AccountStore::byName(std::string_view name) {
+  static const std::string sql =
+      "SELECT " + std::string(kColumns) + " FROM accounts WHERE name = ? AND name <> ''";
+  auto q = db_.query(sql);
+  q.bind(1, name);
   return one(std::move(q));
 }
 
@@ -98,6 +107,7 @@ Account AccountStore::create(std::string_view mac, std::int64_t now) {
   a.uid = db_.lastInsertId();
   GuideStore(db_).save(a.uid, Guide{StartingValues::GuideType, StartingValues::GuideDone,
                                     std::string(StartingValues::GuideData)});
+  sendWelcomeLetter(db_, a.uid, now);
   return a;
 }
 

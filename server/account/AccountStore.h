@@ -18,7 +18,9 @@ class AccountStore {
 
   std::optional<Account> byMac(std::string_view mac);
   std::optional<Account> byUid(std::int64_t uid);
-  // A new account with the starting values, its tutorial record included.
+  // The account of that exact name (names are unique; "" names nobody).
+  std::optional<Account> byName(std::string_view name);
+  // A new account with the starting values, its tutorial record and welcome letter included.
   Account create(std::string_view mac, std::int64_t now);
   void save(const Account& account);
   bool nameTaken(std::string_view name, std::int64_t exceptUid);

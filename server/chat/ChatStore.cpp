@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "server/rules/RulesFile.h"
 #include "server/store/Database.h"
 
 namespace gs {
@@ -35,9 +36,21 @@ std::vector<ChatLine> ChatStore::last(std::int64_t count) {
   return lines;
 }
 
+void ChatStore::keepLast(std::int64_t count) {
+  db_.query("DELETE FROM chat_lines WHERE id NOT IN (SELECT id FROM chat_lines ORDER BY id DESC LIMIT ?)")
+      .bind(1, count)
+      .run();
+}
+
 nlohmann::json chatRecord(const ChatLine& l) {
   return {{"a", l.sentAt}, {"b", l.uid}, {"c", l.name}, {"h", l.headId},
           {"d", l.level},  {"e", l.vip}, {"f", l.text}, {"t", l.type}};
+}
+
+nlohmann::json chatList(Database& db) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const ChatLine& line : ChatStore(db).last(rules::number("chat", "lines"))) list.push_back(chatRecord(line));
+  return list;
 }
 
 }  // namespace gs

@@ -30,6 +30,8 @@ class ChatStore {
   void append(const ChatLine& line);
   // The newest `count` lines, oldest first.
   std::vector<ChatLine> last(std::int64_t count);
+  // Drops all but the newest `count` lines.
+  void keepLast(std::int64_t count);
 
  private:
   Database& db_;
@@ -37,5 +39,8 @@ class ChatStore {
 
 // The wire form {a time, b speaker id, c name, h head, d level, e VIP, f text, t type}.
 nlohmann::json chatRecord(const ChatLine& line);
+
+// The chat list as 72 answers it: the rules file's chat.lines newest lines, oldest first.
+nlohmann::json chatList(Database& db);
 
 }  // namespace gs

@@ -22,6 +22,9 @@ CommandTable gameCommands() {
   addDrawCardCommands(table);
   addChapterCommands(table);
   addEliteResetCommands(table);
+  addMailCommands(table);
+  addChatCommands(table);
+  addFriendCommands(table);
   return table;
 }
 

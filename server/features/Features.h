@@ -22,6 +22,9 @@ void addMysticShopCommands(CommandTable& table);   // 23 shop, 24 buy, 25 refres
 void addDrawCardCommands(CommandTable& table);     // 26 draw shops, 27 draw
 void addChapterCommands(CommandTable& table);      // 8 chapter
 void addEliteResetCommands(CommandTable& table);   // 51 elite stage reset
+void addMailCommands(CommandTable& table);         // 35 mail list, 50 read, 43 claim
+void addChatCommands(CommandTable& table);         // 73 chat send
+void addFriendCommands(CommandTable& table);       // 75 friends, 76 search, 77-81 requests and messages
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

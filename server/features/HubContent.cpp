@@ -25,12 +25,9 @@ nlohmann::json bag(CommandContext& ctx) {
   return InventoryStore(ctx.services.db).packRecords(a.uid);
 }
 
-nlohmann::json chatList(CommandContext& ctx) {
+nlohmann::json chatMessages(CommandContext& ctx) {
   playerOf(ctx);
-  nlohmann::json list = nlohmann::json::array();
-  for (const ChatLine& line : ChatStore(ctx.services.db).last(rules::number("chat", "lines")))
-    list.push_back(chatRecord(line));
-  return list;
+  return chatList(ctx.services.db);
 }
 
 nlohmann::json newNotices(CommandContext& ctx) {
@@ -88,7 +85,7 @@ nlohmann::json redeemCode(CommandContext& ctx) {
 
 void addHubContentCommands(CommandTable& table) {
   table.add(Command{18, "Package", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), bag});
-  table.add(Command{72, "ChatMessages", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), chatList});
+  table.add(Command{72, "ChatMessages", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), chatMessages});
   table.add(Command{86, "NewNotices", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), newNotices});
   table.add(Command{99, "NoticeText", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), announcement});
   table.add(Command{91, "RedeemCode", Access::Token, Effect::Writes, Resend::Store,

@@ -9,6 +9,7 @@
 
 #include "server/content/ContentFile.h"
 #include "server/features/DrawShops.h"
+#include "server/mail/MailStore.h"
 
 namespace gs {
 
@@ -33,7 +34,9 @@ const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
       {"b", none},  // daily tasks
       {"c", none},  // sign-in
       {"d", freeDraw},  // card draw
-      {"e", none},  // mailbox
+      {"e", [](Database& db, const Account& a, std::int64_t, std::int64_t) {  // mailbox
+         return MailStore(db).wantsAttention(a.uid);
+       }},
       {"f", none},  // treasure dungeon
       {"g", none},  // arena
       {"h", [](Database&, const Account&, std::int64_t, std::int64_t seen) { return content::noticesAfter(seen); }},

@@ -7,6 +7,7 @@
 
 #include "server/store/Database.h"
 #include "server/store/ShopMigration.h"
+#include "server/store/SocialMigration.h"
 #include "server/store/StageBattleMigration.h"
 
 namespace gs {
@@ -191,6 +192,8 @@ CREATE INDEX error_reports_account ON error_reports(uid, received_at);
       {7, R"sql(
 ALTER TABLE stage_progress ADD COLUMN resets INTEGER NOT NULL DEFAULT 0;
 )sql"},
+      // The mailbox, friendships and friend requests.
+      {8, kSocialSchema},
   };
   return list;
 }
