@@ -82,42 +82,53 @@ nlohmann::json friendRequest(CommandContext& ctx) {
   return {{"r", 1}};
 }
 
+// The acting player and the other one, `a`: a request from `a` must wait, or `a` must be a friend.
+struct Pair {
+  Account me;
+  std::int64_t other = 0;
+};
+
+Pair requestWaiting(CommandContext& ctx, FriendStore& store) {
+  Pair p{playerOf(ctx), ctx.params.integer("a")};
+  if (!store.hasRequest(p.me.uid, p.other)) refuse(kNoRequest);
+  return p;
+}
+
+Pair friendOf(CommandContext& ctx, FriendStore& store) {
+  Pair p{playerOf(ctx), ctx.params.integer("a")};
+  if (!store.areFriends(p.me.uid, p.other)) refuse(kNotFriend);
+  return p;
+}
+
 nlohmann::json friendAccept(CommandContext& ctx) {
-  Account me = playerOf(ctx);
-  std::int64_t from = ctx.params.integer("a");
   FriendStore store(ctx.services.db);
-  if (!store.hasRequest(me.uid, from)) refuse(kNoRequest);
-  if (store.friendCount(me.uid) >= maxFriends() || store.friendCount(from) >= maxFriends()) refuse(kFull);
-  store.befriend(me.uid, from, ctx.now);
-  store.removeRequest(me.uid, from);
-  store.removeRequest(from, me.uid);
+  Pair p = requestWaiting(ctx, store);
+  if (store.friendCount(p.me.uid) >= maxFriends() || store.friendCount(p.other) >= maxFriends()) refuse(kFull);
+  store.befriend(p.me.uid, p.other, ctx.now);
+  store.removeRequest(p.me.uid, p.other);
+  store.removeRequest(p.other, p.me.uid);
   return nlohmann::json::object();
 }
 
 nlohmann::json friendRefuse(CommandContext& ctx) {
-  Account me = playerOf(ctx);
-  std::int64_t from = ctx.params.integer("a");
   FriendStore store(ctx.services.db);
-  if (!store.hasRequest(me.uid, from)) refuse(kNoRequest);
-  store.removeRequest(me.uid, from);
+  Pair p = requestWaiting(ctx, store);
+  store.removeRequest(p.me.uid, p.other);
   return nlohmann::json::object();
 }
 
 nlohmann::json friendRemove(CommandContext& ctx) {
-  Account me = playerOf(ctx);
-  std::int64_t other = ctx.params.integer("a");
   FriendStore store(ctx.services.db);
-  if (!store.areFriends(me.uid, other)) refuse(kNotFriend);
-  store.unfriend(me.uid, other);
+  Pair p = friendOf(ctx, store);
+  store.unfriend(p.me.uid, p.other);
   return nlohmann::json::object();
 }
 
 nlohmann::json friendLeaveMessage(CommandContext& ctx) {
-  Account me = playerOf(ctx);
-  std::int64_t other = ctx.params.integer("a");
-  if (!FriendStore(ctx.services.db).areFriends(me.uid, other)) refuse(kNotFriend);
+  FriendStore store(ctx.services.db);
+  Pair p = friendOf(ctx, store);
   std::string text = acceptedText(ctx.params.text("m"), rules::number("social", "textChars"));
-  MailStore(ctx.services.db).send(other, Letter{ctx.now, std::string(kMessageTitle), me.name, text, 0, 0, ""});
+  MailStore(ctx.services.db).send(p.other, Letter{ctx.now, std::string(kMessageTitle), p.me.name, text, 0, 0, ""});
   return nlohmann::json::object();
 }
 
