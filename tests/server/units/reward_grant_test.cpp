@@ -17,7 +17,11 @@ namespace {
 
 class Grant : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { conf::setFileReader(conf::folderReader(GAME_ROOT_DIR)); }
+  static void SetUpTestSuite() {
+    conf::setFileReader(conf::folderReader(GAME_ROOT_DIR));
+    // A new account comes with its welcome letter, whose attachments the rules file names.
+    rules::loadRulesFile(std::string(GAME_ROOT_DIR) + "/" + std::string(rules::kRulesFile));
+  }
   Grant() : db(dir.file("g.db")) {
     migrate(db);
     account = AccountStore(db).create("dev-grant", 1000);
