@@ -1,5 +1,6 @@
 // The chat screen's list load: 50 lines (system, own and other players', short and wrapping
-// texts, with and without VIP) rebuilt with their bubbles, as the 10 s refresh does in one frame.
+// texts, with and without VIP) rebuilt with their bubbles, as the 10 s refresh does in one frame;
+// alone and with that frame drawn.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,7 +32,8 @@ json fiftyLines() {
   return lines;
 }
 
-void BM_ChatLoadFiftyLines(benchmark::State& state) {
+// The load alone (drawn: false), or the load and the frame it happens in, drawn headless.
+void chatLoad(benchmark::State& state, bool drawn) {
   eng::HeadlessRunner runner{eng::HeadlessRunner::kDefaultStep, std::make_unique<eng::HeadlessBackend>()};
   eng::Ptr<eng::Scene> scene = eng::Scene::create();
   auto& files = runner.director().fileUtils();
@@ -49,6 +51,7 @@ void BM_ChatLoadFiftyLines(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     chat->init(lines, false);
+    if (drawn) runner.step();
     rows = chat->m_widget->findOptional<eng::ui::ListView>("Msg_List_View")->getItemCount();
   }
   state.counters["rows"] = static_cast<double>(rows);
@@ -56,7 +59,10 @@ void BM_ChatLoadFiftyLines(benchmark::State& state) {
   Data::mScene = nullptr;
   PlayerMgr::destroyInstance();
 }
+void BM_ChatLoadFiftyLines(benchmark::State& state) { chatLoad(state, false); }
+void BM_ChatLoadFiftyLinesFrameDrawn(benchmark::State& state) { chatLoad(state, true); }
 BENCHMARK(BM_ChatLoadFiftyLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatLoadFiftyLinesFrameDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
