@@ -25,6 +25,7 @@ CommandTable gameCommands() {
   addMailCommands(table);
   addChatCommands(table);
   addFriendCommands(table);
+  addArenaCommands(table);
   return table;
 }
 

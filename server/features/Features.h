@@ -25,6 +25,7 @@ void addEliteResetCommands(CommandTable& table);   // 51 elite stage reset
 void addMailCommands(CommandTable& table);         // 35 mail list, 50 read, 43 claim
 void addChatCommands(CommandTable& table);         // 73 chat send
 void addFriendCommands(CommandTable& table);       // 75 friends, 76 search, 77-81 requests and messages
+void addArenaCommands(CommandTable& table);        // 30, 31, 32, 38, 33, 34, 41 the arena
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

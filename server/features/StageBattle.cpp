@@ -2,7 +2,6 @@
 // and the elite attempts and decides the drops and silver; the end (10) applies the result once.
 // The end's reply carries the gains at top level and no `User`: the game adds them to its own
 // record itself, so a player record holding them would count them twice.
-#include <set>
 #include <string_view>
 
 #include "server/account/AccountStore.h"
@@ -12,6 +11,7 @@
 #include "server/features/Features.h"
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
+#include "server/features/TeamRule.h"
 #include "server/protocol/Envelope.h"
 #include "server/protocol/Reply.h"
 #include "server/rewards/RewardGrant.h"
@@ -29,29 +29,12 @@ constexpr std::string_view kPreviousNotCleared = "上一个关卡未通过";
 constexpr std::string_view kNormalNotCleared = "普通关卡未通过";
 constexpr std::string_view kNoStamina = "体力不足";
 constexpr std::string_view kNoAttempts = "今日剩余次数不足";
-constexpr std::string_view kNoHero = "英雄不存在";
 constexpr std::string_view kNoBattle = "战斗已结束";
-constexpr std::size_t kMaxTeam = 5;
 
 [[noreturn]] void malformed() { refuse(ReplyText::BadRequest, ReplyCode::BadRequest); }
 
-// Team: 1-5 distinct hero ids, checked before anything is read from storage.
-std::vector<std::int64_t> teamOf(const CommandContext& ctx) {
-  const nlohmann::json& p = ctx.envelope.params;
-  auto it = p.find("Team");
-  if (it == p.end() || !it->is_array() || it->empty() || it->size() > kMaxTeam) malformed();
-  std::vector<std::int64_t> team;
-  std::set<std::int64_t> seen;
-  for (const auto& v : *it) {
-    auto id = wholeNumber(v);
-    if (!id || *id <= 0 || !seen.insert(*id).second) malformed();
-    team.push_back(*id);
-  }
-  return team;
-}
-
 nlohmann::json startBattle(CommandContext& ctx) {
-  std::vector<std::int64_t> team = teamOf(ctx);
+  std::vector<std::int64_t> team = teamParam(ctx);
   StageKey key{ctx.params.integer("Type"), ctx.params.integer("Instance"), ctx.params.integer("Class")};
   if (key.kind != kNormal && key.kind != kElite) refuse(kNotOpen);
   const conf::CampaignStage* row = stageRow(key.kind, key.chapter, key.stage);
@@ -68,8 +51,7 @@ nlohmann::json startBattle(CommandContext& ctx) {
   if (key.kind == kElite &&
       ofToday(store.progress(a.uid, key), ctx.now).attempts >= kEliteAttemptsPerDay)
     refuse(kNoAttempts);
-  for (std::int64_t heroId : team)
-    if (!store.hero(a.uid, heroId)) refuse(kNoHero);
+  requireOwnedTeam(ctx.services.db, a.uid, team);
 
   // The line-up of the latest start is the account's team: the next login's sites, and the
   // heroes a sweep gives exp to.

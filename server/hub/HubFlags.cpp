@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "server/arena/ArenaAccount.h"
 #include "server/content/ContentFile.h"
 #include "server/features/DrawShops.h"
 #include "server/mail/MailStore.h"
@@ -38,7 +39,7 @@ const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
          return MailStore(db).wantsAttention(a.uid);
        }},
       {"f", none},  // treasure dungeon
-      {"g", none},  // arena
+      {"g", [](Database& db, const Account& a, std::int64_t now, std::int64_t) { return arena::wantsAttention(db, a, now); }},
       {"h", [](Database&, const Account&, std::int64_t, std::int64_t seen) { return content::noticesAfter(seen); }},
       {"i", none},  // activities
       {"j", none},  // four beasts

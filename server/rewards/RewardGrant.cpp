@@ -2,6 +2,7 @@
 #include "server/rewards/RewardGrant.h"
 
 #include "conf/Constant.h"
+#include "server/arena/ArenaStore.h"
 #include "server/features/StageBattleRules.h"
 #include "server/store/Database.h"
 
@@ -15,6 +16,7 @@ std::int64_t RewardGrant::grant(Account& a, const std::vector<Reward>& rewards) 
       case kStaminaId: a.power += r.count; break;
       case kSilverId: a.gold += r.count; break;
       case kIngotId: a.yb += r.count; break;
+      case kArenaCoinId: arena::ArenaStore(db_).addCoins(a.uid, r.count); break;
       case kPlayerExpId: {
         stagebattle::Level after = stagebattle::addPlayerExp({a.level, a.exp}, r.count);
         a.power += stagebattle::levelUpStamina(a.level, after.level);

@@ -20,6 +20,7 @@ struct Reward {
   std::int64_t count = 0;
 };
 
+inline constexpr std::int64_t kArenaCoinId = 299994;
 inline constexpr std::int64_t kStaminaId = 299995;
 inline constexpr std::int64_t kPlayerExpId = 299996;
 inline constexpr std::int64_t kSilverId = 299997;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/store/ArenaMigration.h"
 #include "server/store/Database.h"
 #include "server/store/ShopMigration.h"
 #include "server/store/SocialMigration.h"
@@ -194,6 +195,8 @@ ALTER TABLE stage_progress ADD COLUMN resets INTEGER NOT NULL DEFAULT 0;
 )sql"},
       // The mailbox, friendships and friend requests.
       {8, kSocialSchema},
+      // The arena: entrants by rank, the computer-held ones, each account's record, the fights.
+      {9, kArenaSchema},
   };
   return list;
 }

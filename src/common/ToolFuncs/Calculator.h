@@ -13,53 +13,41 @@
 
 #include "common/HeroData.h"
 #include "conf/Milli.h"
+#include "formula/HeroAttributes.h"
 #include "scene/battle/BattleFieldAttackNumerical.h"
 
 namespace Calculator {
 
 using conf::Milli;
 // Attribute key -> value, keys spelt as the formulas name them (Body, PhyAtk, MagAtk, ...).
-using AttrMap = std::map<std::string, Milli, std::less<>>;
+using formula::AttrMap;
 
-// ---- single formulas ----
-Milli getStrength(int lv, Milli base, Milli grow);
-Milli getBody(int lv, Milli base, Milli grow);
-Milli getVitality(int lv, Milli base, Milli grow);
-Milli getLive(Milli strength, Milli baseLive);
-Milli getPhyAtk(Milli strength, Milli body, Milli live, Milli basePhyAtk);
-Milli getPhyDef(Milli basePhyDef, Milli strength, Milli body);
-Milli getMagAtk(Milli baseMagAtk, Milli vitality);
-Milli getMagDef(Milli baseMagDef, Milli vitality);
-Milli getPowerReg(std::optional<Milli> basePowerReg, Milli vitality, Milli body, Milli strength);
-Milli getLifeReg(std::optional<Milli> baseLifeReg, Milli vitality, Milli strength,
-                 std::optional<Milli> extraLifeReg);
-// Strength, Body, Vitality at level lv from the map's values and growths.
-AttrMap calcPrimaryAttrs(const AttrMap& attrs, int lv);
-// Live, PhyAtk, PhyDef, MagAtk, MagDef, PowerReg, LifeReg.
-AttrMap calcSecondaryAttrs(const AttrMap& primaries, const AttrMap& base, const AttrMap& extra);
-AttrMap getRegs(const AttrMap& primaries, const AttrMap& base, const AttrMap& extra);
+// ---- single formulas (the shared library's, which the server works out alike) ----
+using formula::calcPrimaryAttrs;
+using formula::calcSecondaryAttrs;
+using formula::getBody;
+using formula::getLifeReg;
+using formula::getLive;
+using formula::getMagAtk;
+using formula::getMagDef;
+using formula::getPhyAtk;
+using formula::getPhyDef;
+using formula::getPowerReg;
+using formula::getRegs;
+using formula::getStrength;
+using formula::getVitality;
 
 // ---- hero attributes ----
-// The row of (heroId, star) mapped to the formula keys, primaries at level lv; every key 0 when
-// the catalogue has no such row.
-AttrMap getHeroBaseAttr(int heroId, int star, int lv);
-struct CurBaseAttr {
-  AttrMap base;
-  AttrMap ExtraAttr;  // the plain attributes of every earlier class's six items
-};
-CurBaseAttr getHeroCurBaseAttr(int heroId, int star, int lv, int totalClass);
-// One item's attributes: its Attribute map at refine level 0, else its EncAttr values of that
-// level (replacing, not adding to, the plain ones). MagAtt/PhyAtt read as MagAtk/PhyAtk.
-AttrMap getEquipAttribute(int equipId, int enchantLv = 0);
+using formula::AttrSet;
+using formula::CurBaseAttr;
+using formula::getEquipAttribute;
+using formula::getHeroBaseAttr;
+using formula::getHeroCurBaseAttr;
 // Sum over the worn slots, BodyStep read as Body and UpCrue divided by 100.
 AttrMap getHeroExtraAttr(const std::optional<std::vector<EquipSlot>>& equipList);
-struct AttrSet {
-  AttrMap total;
-  AttrMap base;   // still holds the growth keys
-  AttrMap extra;  // worn gear
-};
-// The unit supplies Id, Star, Lv, TotalClass and EquipList (absent: star from the row, level 1,
-// class 1, nothing worn).
+// The unit as the shared chain reads it: Id, Star, Lv, TotalClass and EquipList (absent: star
+// from the row, level 1, class 1, nothing worn), place, job and skill levels.
+formula::AttrUnit attrUnitOf(const HeroData& unit);
 AttrSet countData(const HeroData& unit);
 AttrMap getHeroTotalAttr(const HeroData& unit);
 struct AttrLine {

@@ -1,0 +1,205 @@
+// Arena rows through fixed, prepared statements; lists travel as JSON text.
+#include "server/arena/ArenaStore.h"
+
+#include "server/codec/Json.h"
+#include "server/store/Database.h"
+
+namespace gs::arena {
+
+namespace {
+
+std::vector<std::int64_t> idsOf(const std::string& text) {
+  nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
+  std::vector<std::int64_t> out;
+  if (!v.is_array()) return out;
+  for (const auto& id : v)
+    if (id.is_number_integer()) out.push_back(id.get<std::int64_t>());
+  return out;
+}
+
+std::string textOf(const std::vector<std::int64_t>& ids) { return nlohmann::json(ids).dump(); }
+
+}  // namespace
+
+std::optional<std::int64_t> ArenaStore::rankOf(std::int64_t uid) {
+  auto q = db_.query("SELECT rank FROM arena_entrants WHERE uid = ?");
+  q.bind(1, uid);
+  if (!q.next()) return std::nullopt;
+  return q.integer(0);
+}
+
+std::optional<std::int64_t> ArenaStore::entrantAt(std::int64_t rank) {
+  auto q = db_.query("SELECT uid FROM arena_entrants WHERE rank = ?");
+  q.bind(1, rank);
+  if (!q.next()) return std::nullopt;
+  return q.integer(0);
+}
+
+std::optional<bool> ArenaStore::isHeld(std::int64_t uid) {
+  auto q = db_.query("SELECT held FROM arena_entrants WHERE uid = ?");
+  q.bind(1, uid);
+  if (!q.next()) return std::nullopt;
+  return q.integer(0) != 0;
+}
+
+std::int64_t ArenaStore::bottomRank() {
+  auto q = db_.query("SELECT COALESCE(MAX(rank), 0) FROM arena_entrants");
+  q.next();
+  return q.integer(0);
+}
+
+void ArenaStore::addEntrant(std::int64_t uid, std::int64_t rank, bool held) {
+  db_.query("INSERT INTO arena_entrants (uid, rank, held) VALUES (?, ?, ?)")
+      .bind(1, uid)
+      .bind(2, rank)
+      .bind(3, std::int64_t{held ? 1 : 0})
+      .run();
+}
+
+void ArenaStore::swapRanks(std::int64_t a, std::int64_t b) {
+  auto ra = rankOf(a), rb = rankOf(b);
+  if (!ra || !rb) return;
+  // Through a free rank, as ranks are unique at every step.
+  db_.query("UPDATE arena_entrants SET rank = -1 WHERE uid = ?").bind(1, a).run();
+  db_.query("UPDATE arena_entrants SET rank = ? WHERE uid = ?").bind(1, *ra).bind(2, b).run();
+  db_.query("UPDATE arena_entrants SET rank = ? WHERE uid = ?").bind(1, *rb).bind(2, a).run();
+}
+
+std::int64_t ArenaStore::entrantCount() {
+  auto q = db_.query("SELECT COUNT(*) FROM arena_entrants");
+  q.next();
+  return q.integer(0);
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> ArenaStore::ranked(std::int64_t lo, std::int64_t hi) {
+  auto q = db_.query("SELECT rank, uid FROM arena_entrants WHERE rank BETWEEN ? AND ? ORDER BY rank");
+  q.bind(1, lo).bind(2, hi);
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  while (q.next()) out.emplace_back(q.integer(0), q.integer(1));
+  return out;
+}
+
+std::int64_t ArenaStore::heldCount() {
+  auto q = db_.query("SELECT COUNT(*) FROM arena_held");
+  q.next();
+  return q.integer(0);
+}
+
+void ArenaStore::addHeld(const HeldEntrant& e, const std::string& heroesText) {
+  db_.query("INSERT INTO arena_held (uid, name, head_id, level, heroes) VALUES (?, ?, ?, ?, ?)")
+      .bind(1, e.uid)
+      .bind(2, e.name)
+      .bind(3, e.headId)
+      .bind(4, e.level)
+      .bind(5, heroesText)
+      .run();
+}
+
+std::optional<HeldEntrant> ArenaStore::held(std::int64_t uid) {
+  auto q = db_.query("SELECT name, head_id, level, heroes FROM arena_held WHERE uid = ?");
+  q.bind(1, uid);
+  if (!q.next()) return std::nullopt;
+  return HeldEntrant{uid, q.text(0), q.integer(1), q.integer(2), nlohmann::json::parse(q.text(3))};
+}
+
+std::optional<PlayerRecord> ArenaStore::player(std::int64_t uid) {
+  auto q = db_.query(
+      "SELECT day, times, bought, resets, cooldown_until, coins, team, fteam, opponents, unread, "
+      "pending_uid, pending FROM arena_players WHERE uid = ?");
+  q.bind(1, uid);
+  if (!q.next()) return std::nullopt;
+  PlayerRecord r;
+  r.uid = uid;
+  r.day = q.integer(0);
+  r.times = q.integer(1);
+  r.bought = q.integer(2);
+  r.resets = q.integer(3);
+  r.cooldownUntil = q.integer(4);
+  r.coins = q.integer(5);
+  r.team = idsOf(q.text(6));
+  r.fteam = idsOf(q.text(7));
+  r.opponents = idsOf(q.text(8));
+  r.unread = q.integer(9) != 0;
+  r.pendingUid = q.integer(10);
+  r.pending = r.pendingUid != 0 ? nlohmann::json::parse(q.text(11)) : nlohmann::json();
+  return r;
+}
+
+void ArenaStore::savePlayer(const PlayerRecord& r) {
+  db_.query(
+         "INSERT INTO arena_players (uid, day, times, bought, resets, cooldown_until, coins, team, "
+         "fteam, opponents, unread, pending_uid, pending) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+         "ON CONFLICT(uid) DO UPDATE SET day = excluded.day, times = excluded.times, "
+         "bought = excluded.bought, resets = excluded.resets, cooldown_until = excluded.cooldown_until, "
+         "coins = excluded.coins, team = excluded.team, fteam = excluded.fteam, "
+         "opponents = excluded.opponents, unread = excluded.unread, pending_uid = excluded.pending_uid, "
+         "pending = excluded.pending")
+      .bind(1, r.uid)
+      .bind(2, r.day)
+      .bind(3, r.times)
+      .bind(4, r.bought)
+      .bind(5, r.resets)
+      .bind(6, r.cooldownUntil)
+      .bind(7, r.coins)
+      .bind(8, textOf(r.team))
+      .bind(9, textOf(r.fteam))
+      .bind(10, textOf(r.opponents))
+      .bind(11, std::int64_t{r.unread ? 1 : 0})
+      .bind(12, r.pendingUid)
+      .bind(13, r.pendingUid != 0 ? dumpJson(r.pending) : std::string())
+      .run();
+}
+
+void ArenaStore::addCoins(std::int64_t uid, std::int64_t coins) {
+  db_.query(
+         "INSERT INTO arena_players (uid, day, times, bought, resets, cooldown_until, coins, team, "
+         "fteam, opponents, unread, pending_uid, pending) VALUES (?, 0, 0, 0, 0, 0, ?, '[]', '[]', '[]', 0, 0, '') "
+         "ON CONFLICT(uid) DO UPDATE SET coins = coins + excluded.coins")
+      .bind(1, uid)
+      .bind(2, coins)
+      .run();
+}
+
+void ArenaStore::addRecord(const FightRecord& r, std::int64_t kept) {
+  db_.query(
+         "INSERT INTO arena_records (uid, other_uid, other_name, other_level, other_head, res, isr, ct, d) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+      .bind(1, r.uid)
+      .bind(2, r.otherUid)
+      .bind(3, r.otherName)
+      .bind(4, r.otherLevel)
+      .bind(5, r.otherHead)
+      .bind(6, r.res)
+      .bind(7, r.isr)
+      .bind(8, r.ct)
+      .bind(9, r.d)
+      .run();
+  db_.query(
+         "DELETE FROM arena_records WHERE uid = ? AND id NOT IN "
+         "(SELECT id FROM arena_records WHERE uid = ? ORDER BY id DESC LIMIT ?)")
+      .bind(1, r.uid)
+      .bind(2, r.uid)
+      .bind(3, kept)
+      .run();
+}
+
+std::vector<FightRecord> ArenaStore::records(std::int64_t uid, std::int64_t limit, std::int64_t skip) {
+  auto q = db_.query(
+      "SELECT other_uid, other_name, other_level, other_head, res, isr, ct, d FROM arena_records "
+      "WHERE uid = ? ORDER BY id DESC LIMIT ? OFFSET ?");
+  q.bind(1, uid).bind(2, limit).bind(3, skip);
+  std::vector<FightRecord> out;
+  while (q.next())
+    out.push_back({uid, q.integer(0), q.text(1), q.integer(2), q.integer(3), q.integer(4), q.integer(5),
+                   q.integer(6), q.text(7)});
+  return out;
+}
+
+std::int64_t ArenaStore::recordCount(std::int64_t uid) {
+  auto q = db_.query("SELECT COUNT(*) FROM arena_records WHERE uid = ?");
+  q.bind(1, uid);
+  q.next();
+  return q.integer(0);
+}
+
+}  // namespace gs::arena
