@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Layer/Index/PointsLayer.h"
+#include "Layer/Talisman/TalismanRobLayer.h"
 #include "Layer/Index/PvpLayer.h"
 #include "Layer/Index/PvpRecord.h"
 #include "common/BattleOrder.h"
@@ -117,7 +118,8 @@ void PointsLayer::createLineUp() {
     }
     case BattleType::TalismanRob: {
       if (m_defence) {
-        socketInit::new_({{"c", Command::RobSetDefence}, {"p", {{"Team", teamJson(lineUp)}}}}, [](const json&) {
+        socketInit::new_({{"c", Command::RobSetDefence}, {"p", {{"Team", teamJson(lineUp)}}}}, [](const json& reply) {
+          TalismanRobLayer::setData(reply);
           GameMgr::getInstance().dispatchCustomEvent(std::string(Constant::EventName::Global_Refresh));
           removeLayer();
         });

@@ -1,10 +1,11 @@
-// The manager of the talisman screens; for now only the way into the robbing screen, which
-// opens an empty layer of its name for the piece to rob.
+// The manager of the talisman screens: the ways into the robbing screen and the switch between
+// it and the synthesis screen (an empty layer of its name for now), holding the front one.
 #pragma once
 
 #include <optional>
 
 #include "engine/node/Node.h"
+#include "engine/base/Ref.h"
 
 class TalismanMgr {
  public:
@@ -17,6 +18,14 @@ class TalismanMgr {
   static void openRobLayer(eng::Node* currentLayer = nullptr, std::optional<int> pieceId = std::nullopt);
   // The talisman synthesis screen on the running scene (an empty layer of its name for now).
   static void openSynthLayer();
+
+  // The robbing screen of a piece, held as the front screen at z 10 in place of the held one.
+  void toggleToRob(int pieceId);
+  // The held screen removed; a synthesis screen for the piece's talisman held at z 10.
+  void toggleToSynth(std::optional<int> pieceId = std::nullopt);
+
+  static constexpr int kFrontZ = 10;
+  eng::Ptr<eng::Node> m_synthLayer;  // the held front screen
 
   TalismanMgr() = default;
   TalismanMgr(const TalismanMgr&) = delete;
