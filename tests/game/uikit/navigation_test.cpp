@@ -19,6 +19,7 @@
 #include "Layer/Talisman/TalismanMgr.h"
 #include "Layer/WaitingLayer.h"
 #include "Layer/task/taskView.h"
+#include "common/CardFactory.h"
 #include "common/FuncType.h"
 #include "common/NavigationMgr.h"
 #include "common/PlayerMgr.h"
@@ -162,9 +163,8 @@ TEST_F(Navigation, EachFeatureSendsItsFirstRequestWithExactlyItsFields) {
 
 TEST_F(Navigation, FeaturesWithoutARequestSendNothing) {
   level(30);
-  const int ids[] = {FuncType::Enchant,          FuncType::Charge,   FuncType::RefineTalisman,
-                     FuncType::RobTalismanPiece, FuncType::ExchangeGold, FuncType::HeroInfo,
-                     FuncType::Challenge};
+  const int ids[] = {FuncType::Enchant,      FuncType::Charge,   FuncType::RefineTalisman,
+                     FuncType::ExchangeGold, FuncType::HeroInfo, FuncType::Challenge};
   for (int id : ids) nav().jumpToLayer(id);
   world.step(2);
   EXPECT_TRUE(net.sent().empty());
@@ -332,14 +332,24 @@ TEST_F(Navigation, FourBeastsInADevelopmentBuildAreAllOpenAndTheFlagPutsThemOnTo
 }
 
 TEST_F(Navigation, RobbingOpensForTheGivenPieceOrTheDefault) {
+  net.answerNext(Answer::reply({{"Piece", 300301}, {"Times", 15}, {"OUser", json::array()}}));
   nav().jumpToLayer(FuncType::RobTalismanPiece, 300301);
+  world.step(3);
+  ASSERT_EQ(net.sent().size(), 1u);
+  EXPECT_EQ(net.sent()[0].c, Command::RobInfo);
+  EXPECT_EQ(net.sent()[0].p["Id"], 300301);
   auto* rob = screen(running(), "TalismanRobLayer");
   ASSERT_NE(rob, nullptr);
-  EXPECT_EQ(std::any_cast<int>(rob->getUserData()), 300301);
+  EXPECT_EQ(rob->getLocalZOrder(), 0);
   running()->removeAllChildren();
+  const PieceCard* first = CardFactory::getInstance().getDefaultTalismanPiece();
+  ASSERT_NE(first, nullptr);
+  net.answerNext(Answer::reply({{"Piece", first->Id}, {"Times", 15}}));
   nav().jumpToLayer(FuncType::RobTalismanPiece);
+  world.step(3);
+  ASSERT_EQ(net.sent().size(), 2u);
+  EXPECT_EQ(net.sent()[1].p["Id"], first->Id);
   ASSERT_NE(screen(running(), "TalismanRobLayer"), nullptr);
-  EXPECT_FALSE(screen(running(), "TalismanRobLayer")->getUserData().has_value());
 }
 
 // A treasure chapter record whose first stage has the given stars.
