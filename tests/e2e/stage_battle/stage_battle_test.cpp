@@ -132,20 +132,33 @@ class StageBattleE2E : public ::testing::Test {
 
   // Steps until the result window opens, noting when the end request went out.
   struct End {
-    double sentAt = -1, openedAt = -1;
+    double sentAt = -1, answeredAt = -1, openedAt = -1;
+    int64_t sentWall = 0, answeredWall = 0;  // whole seconds of the wall clock
     int waves = 0;
   };
   End runToWindow(e2e::ClientRun& run, const BattleCtorTablePtr& t, double seconds) {
     End end;
     auto now = [&] { return eng::toSeconds(run.director().clock().elapsed()); };
+    auto wall = [&] { return run.director().clock().wallSeconds(); };
     run.until([&] {
       end.waves = std::max(end.waves, t->step);
       const json& inFlight = socketInit::getInstance().http_arr;
-      if (end.sentAt < 0 && inFlight.is_object() && inFlight.value("c", 0) == 10) end.sentAt = now();
+      const bool endInFlight = inFlight.is_object() && inFlight.value("c", 0) == 10 &&
+                               socketInit::getInstance().replyState() == socketInit::Awaiting;
+      if (end.sentAt < 0 && endInFlight) end.sentAt = now(), end.sentWall = wall();
+      if (end.sentAt >= 0 && end.answeredAt < 0 && !endInFlight) end.answeredAt = now(), end.answeredWall = wall();
       return static_cast<bool>(BattleFieldHttp::state().resultWindow);
     }, seconds);
     if (BattleFieldHttp::state().resultWindow) end.openedAt = now();
     return end;
+  }
+  // The window waits three seconds after the end request, less the whole seconds of the wall
+  // clock its answer took.
+  static void expectWindowDelay(const End& end) {
+    ASSERT_GE(end.sentAt, 0);
+    ASSERT_GE(end.answeredAt, 0);
+    const double wait = static_cast<double>(std::clamp<int64_t>(3 - (end.answeredWall - end.sentWall), 0, 3));
+    EXPECT_NEAR(end.openedAt - end.answeredAt, wait, 2.0 / 60);
   }
 };
 
@@ -167,8 +180,7 @@ TEST_F(StageBattleE2E, AThreeWaveStageWonIsReportedOnceAndShownThreeSecondsLater
   End end = runToWindow(*run, t, 240);
   ASSERT_GE(end.openedAt, 0) << "no window; waves fought " << end.waves << "\n" << server.log();
   EXPECT_EQ(end.waves, 3);
-  ASSERT_GE(end.sentAt, 0);
-  EXPECT_NEAR(end.openedAt - end.sentAt, 3.0, 2.0 / 60);
+  expectWindowDelay(end);
   EXPECT_EQ(BattleFieldScene::battle().gameEnd, 1);
   run->runner().step(10);
   run->screenshot("stage-won");
@@ -212,7 +224,7 @@ TEST_F(StageBattleE2E, ALostStageIsReportedAndGivesNothing) {
   End end = runToWindow(*run, t, 120);
   ASSERT_GE(end.openedAt, 0) << server.log();
   EXPECT_EQ(end.waves, 1);
-  EXPECT_NEAR(end.openedAt - end.sentAt, 3.0, 2.0 / 60);
+  expectWindowDelay(end);
   EXPECT_EQ(BattleFieldScene::battle().gameEnd, 2);
   EXPECT_TRUE(BattleWidgets::findOptional(BattleFieldHttp::state().resultWindow.get(), "Button_skills"));
   EXPECT_EQ(Data::userInt("Gold"), gold0);
