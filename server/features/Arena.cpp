@@ -21,6 +21,7 @@
 #include "server/features/StageBattleStore.h"
 #include "server/features/TeamRule.h"
 #include "server/log/Logger.h"
+#include "server/mail/ArenaRankMail.h"
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
 
@@ -60,6 +61,7 @@ Entrant enter(CommandContext& ctx) {
   e.record = recordOf(store, e.account.uid, ctx.now);
   std::optional<std::int64_t> rank = store.rankOf(e.account.uid);
   if (!rank) {
+    keepMidnightRanks(ctx.services.db, ctx.now);
     rank = store.bottomRank() + 1;
     store.addEntrant(e.account.uid, *rank, false);
   }
@@ -178,6 +180,7 @@ nlohmann::json endChallenge(CommandContext& ctx) {
   std::int64_t rise = 0;
   const std::optional<std::int64_t> theirRank = store.rankOf(opponent);
   if (won && theirRank && *theirRank < e.rank) {
+    keepMidnightRanks(db, ctx.now);
     store.swapRanks(e.account.uid, opponent);
     rise = e.rank - *theirRank;
     e.rank = *theirRank;

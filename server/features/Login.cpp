@@ -10,6 +10,7 @@
 #include "server/features/Features.h"
 #include "server/hub/HubFlags.h"
 #include "server/inventory/Inventory.h"
+#include "server/mail/ArenaRankMail.h"
 #include "server/protocol/Envelope.h"
 #include "server/protocol/Reply.h"
 #include "server/settings/Settings.h"
@@ -68,6 +69,7 @@ nlohmann::json gameLogin(CommandContext& ctx) {
   auto found = accounts.byMac(mac);
   Account account = found ? *found : accounts.create(mac, ctx.now);
   settle(account, ctx.now);
+  sendArenaRankMail(db, account.uid, ctx.now);
 
   std::string token = TokenStore(db).issue(account.uid, ctx.now + ctx.services.settings.tokenTtl);
   InventoryStore inventory(db);

@@ -1,4 +1,4 @@
-// The mailbox: list (35), read (50) and claim (43). A claim gives the letter's attachments in
+// The mailbox: list (35, after the day's arena rank letter), read (50) and claim (43). A claim gives the letter's attachments in
 // its transaction: items and currencies through the reward grant, a hero not owned as a new hero
 // at the letter's star, an owned one as its summon souls.
 #include <charconv>
@@ -14,6 +14,7 @@
 #include "server/inventory/HeroStore.h"
 #include "server/inventory/Inventory.h"
 #include "server/log/Logger.h"
+#include "server/mail/ArenaRankMail.h"
 #include "server/mail/MailStore.h"
 #include "server/rewards/HeroReward.h"
 #include "server/rewards/RewardGrant.h"
@@ -47,6 +48,7 @@ std::optional<std::int64_t> whole(std::string_view s) {
 
 nlohmann::json mailList(CommandContext& ctx) {
   Account a = playerOf(ctx);
+  sendArenaRankMail(ctx.services.db, a.uid, ctx.now);
   nlohmann::json list = nlohmann::json::array();
   for (const Letter& l : MailStore(ctx.services.db).list(a.uid)) list.push_back(letterRecord(l));
   return list;
@@ -117,7 +119,8 @@ nlohmann::json mailClaim(CommandContext& ctx) {
 }  // namespace
 
 void addMailCommands(CommandTable& table) {
-  table.add(Command{35, "MailList", Access::Token, Effect::Reads, Resend::Skip, ParamSpec(), mailList});
+  // The list delivers the day's arena rank letter first, so it writes; a resend lists afresh.
+  table.add(Command{35, "MailList", Access::Token, Effect::Writes, Resend::Skip, ParamSpec(), mailList});
   table.add(Command{50, "MailRead", Access::Token, Effect::Writes, Resend::Store,
                     ParamSpec().integer("Ct", 0, kMaxTime), mailRead});
   table.add(Command{43, "MailClaim", Access::Token, Effect::Writes, Resend::Store,

@@ -1,11 +1,13 @@
-// Team fighting power.
+// Team fighting power: the arena's combat power of the team's hero records.
 #include "server/social/TeamCapacity.h"
+
+#include "server/arena/Entrants.h"
+#include "server/features/StageBattleStore.h"
 
 namespace gs {
 
-std::int64_t teamCapacity(Database&, std::int64_t) {
-  // The arena's per-hero fighting power is not served yet; until it is, a team counts 0.
-  return 0;
+std::int64_t teamCapacity(Database& db, std::int64_t uid) {
+  return arena::capacityOf(arena::heroRecords(db, uid, StageBattleStore(db).team(uid)));
 }
 
 }  // namespace gs

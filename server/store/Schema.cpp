@@ -197,6 +197,23 @@ ALTER TABLE stage_progress ADD COLUMN resets INTEGER NOT NULL DEFAULT 0;
       {8, kSocialSchema},
       // The arena: entrants by rank, the computer-held ones, each account's record, the fights.
       {9, kArenaSchema},
+      // The arena's ranks at the server's midnight of the days they changed, and the last day
+      // each account had its rank letter.
+      {10, R"sql(
+CREATE TABLE arena_midnight_days (
+  day INTEGER PRIMARY KEY
+);
+CREATE TABLE arena_midnight_ranks (
+  day INTEGER NOT NULL,
+  uid INTEGER NOT NULL,
+  rank INTEGER NOT NULL,
+  PRIMARY KEY (day, uid)
+);
+CREATE TABLE arena_rank_mail (
+  uid INTEGER PRIMARY KEY REFERENCES accounts(uid),
+  day INTEGER NOT NULL
+);
+)sql"},
   };
   return list;
 }

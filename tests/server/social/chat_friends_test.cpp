@@ -18,7 +18,10 @@ std::string repeat(const std::string& unit, int n) {
 json crowd() {
   json list = json::array({account("amy", {{"Name", "阿美"}, {"Level", 12}, {"Vip", 3}, {"YB", 25}, {"HeadId", 101030}}),
                            account("ben", {{"Name", "阿本"}, {"Level", 20}, {"YB", 9}}),
-                           account("cat", {{"Name", "12345"}, {"Level", 7}})});
+                           account("cat", {{"Name", "12345"}, {"Level", 7}}),
+                           account("dan", {{"Name", "阿丹"}, {"Level", 30}},
+                                   {{"Heros", json::array({{{"Id", 101020}, {"a", 1}, {"b", 3}, {"d", 30}},
+                                                           {{"Id", 102020}, {"a", 2}, {"d", 30}}, {{"Id", 103020}, {"d", 30}}})}})});
   for (int i = 0; i < 51; ++i) list.push_back(account("extra-" + std::to_string(i), {{"Name", "路人" + std::to_string(i)}}));
   return list;
 }
@@ -152,6 +155,16 @@ TEST_F(Social, SearchFindsByIdThenByExactName) {
   EXPECT_EQ(client.send(amy, 76, {{"a", id(ben)}})["a"], ben) << "a number as text is an id";
   EXPECT_EQ(client.send(amy, 76, {{"a", ben}})["a"], ben) << "a number";
   EXPECT_EQ(client.send(amy, 76, {{"a", "12345"}})["a"], cat) << "no such id: then the name";
+  // Fighting power: the team's heroes (on their sites) by the arena's count; a third hero off the
+  // team adds nothing.
+  std::int64_t capa = client.send(amy, 76, {{"a", "阿丹"}})["d"];
+  EXPECT_GT(capa, 0);
+  exec(server, "UPDATE heroes SET site = 0 WHERE hero_id = 102020");
+  std::int64_t one = client.send(amy, 76, {{"a", "阿丹"}})["d"];
+  EXPECT_GT(one, 0);
+  EXPECT_LT(one, capa);
+  exec(server, "UPDATE heroes SET site = 3 WHERE hero_id = 103020");
+  EXPECT_GT(client.send(amy, 76, {{"a", "阿丹"}})["d"].get<std::int64_t>(), one);
   expectRefused(client.send(amy, 76, {{"a", "阿"}}), "没有找到该玩家");
   expectRefused(client.send(amy, 76, {{"a", "99999"}}), "没有找到该玩家");
 }
