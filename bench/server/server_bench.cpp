@@ -1,13 +1,16 @@
 // Requests per second and p99 latency over loopback: command 5 (player record) and command 71
 // (hub flags) through the whole pipeline, beside a handler that answers a fixed body on the same
 // HTTP stack and thread pool (the ceiling). 1, 8 or 64 clients at once, each on its own thread
-// and keep-alive connection from its own loopback address, a fresh envelope per request.
+// and keep-alive connection from its own loopback address, a fresh envelope per request. And the
+// arena's state (30, which draws and keeps four opponents) and an opponent's team (41) of a
+// level-15 account among the 2000 computer-held entrants.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -94,6 +97,7 @@ struct World {
   std::unique_ptr<gs::HttpServer> trivial;
   std::string fixed = gs::encodeReply(nlohmann::json{{"a", 0}});
   Player player;
+  Player arenaPlayer{"bench-arena", 0, "-1", ""};
 
   World() {
     std::filesystem::create_directories(folder);
@@ -102,17 +106,27 @@ struct World {
     s.db = folder + "/bench.db";
     s.data = GAME_ROOT_DIR;
     s.logLevel = gs::LogLevel::Error;
+    s.fixture = folder + "/fixture.json";
+    using nlohmann::json;
+    json heroes = json::array({json{{"Id", 101020}, {"a", 1}, {"b", 3}, {"d", 15}, {"e", {{"1", 10}}}, {"g", 2}},
+                               json{{"Id", 102020}, {"a", 2}, {"b", 3}, {"d", 15}, {"e", {{"1", 10}}}, {"g", 2}}});
+    json account = {{"Mac", arenaPlayer.mac}, {"User", {{"Level", 15}}}, {"Heros", heroes}};
+    std::ofstream(s.fixture) << json{{"accounts", json::array({account})}}.dump();
     game = std::make_unique<gs::GameServer>(s, log);
     trivial = std::make_unique<gs::HttpServer>(
         gs::httpOptionsFor(s), [this](const gs::HttpRequest&) { return fixed; }, log);
     Connection c(game->port(), 0);
-    c.post(player.envelope(1, {}));
-    auto login = gs::base64Decode(c.post(player.envelope(3, {{"ty", 1}, {"dev", "bench"}})));
-    auto reply = login ? gs::parseJson(*login) : std::nullopt;
-    if (reply && reply->contains("Tk")) {
-      player.token = (*reply)["Tk"];
-      player.uid = (*reply)["User"]["UId"];
+    for (Player* p : {&player, &arenaPlayer}) {
+      c.post(p->envelope(1, {}));
+      auto login = gs::base64Decode(c.post(p->envelope(3, {{"ty", 1}, {"dev", "bench"}})));
+      auto reply = login ? gs::parseJson(*login) : std::nullopt;
+      if (reply && reply->contains("Tk")) {
+        p->token = (*reply)["Tk"];
+        p->uid = (*reply)["User"]["UId"];
+      }
     }
+    // The arena's first command makes its computer-held entrants; the defence is saved.
+    c.post(arenaPlayer.envelope(31, {{"Team", nlohmann::json::array({101020, 102020})}}));
   }
   ~World() {
     game.reset();
@@ -130,9 +144,11 @@ World& world() {
 // Each iteration: every client sends kRound requests, one after another, all clients at once.
 constexpr int kRound = 50;
 
-void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::json params) {
+void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::json params,
+         Player World::*who = &World::player) {
   World& w = world();
-  if (w.player.token.empty()) {
+  const Player& base = w.*who;
+  if (base.token.empty()) {
     state.SkipWithError("the game login failed");
     return;
   }
@@ -141,8 +157,8 @@ void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::jso
   std::vector<Player> players;
   for (int i = 0; i < clients; ++i) {
     connections.push_back(std::make_unique<Connection>(port, i));
-    players.push_back(w.player);
-    players.back().mac = "bench-device-" + std::to_string(i);
+    players.push_back(base);
+    players.back().mac = base.mac + "-" + std::to_string(i);
   }
   std::vector<double> micros;
   micros.reserve(1 << 16);
@@ -182,10 +198,18 @@ void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::jso
 void BM_TrivialHandler(benchmark::State& state) { run(state, world().trivial->port(), 5, {}); }
 void BM_Command5PlayerRecord(benchmark::State& state) { run(state, world().game->port(), 5, {}); }
 void BM_Command71HubState(benchmark::State& state) { run(state, world().game->port(), 71, {{"id", 0}}); }
+void BM_Command30ArenaInfo(benchmark::State& state) {
+  run(state, world().game->port(), 30, nlohmann::json::object(), &World::arenaPlayer);
+}
+void BM_Command41OpponentTeam(benchmark::State& state) {
+  run(state, world().game->port(), 41, {{"UId", 1000}}, &World::arenaPlayer);
+}
 
 }  // namespace
 
 BENCHMARK(BM_TrivialHandler)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
 BENCHMARK(BM_Command5PlayerRecord)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
 BENCHMARK(BM_Command71HubState)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
+BENCHMARK(BM_Command30ArenaInfo)->Arg(1)->UseRealTime();
+BENCHMARK(BM_Command41OpponentTeam)->Arg(1)->UseRealTime();
 BENCHMARK_MAIN();

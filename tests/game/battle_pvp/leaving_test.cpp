@@ -84,7 +84,7 @@ TEST(PvpLeaving, ADefeatTipRefreshesTheArenaAsItWas) {
   PvpLayer::new_();
   PvpLayer* before = PvpLayer::current();
   ASSERT_TRUE(before);
-  EXPECT_FALSE(before->cdLabel()->isVisible());
+  EXPECT_FALSE(before->cdPanel()->isVisible());
   w.start();
   eng::Node* lost = w.openWindow(json::object(), 2);
   ASSERT_TRUE(lost);
@@ -94,7 +94,7 @@ TEST(PvpLeaving, ADefeatTipRefreshesTheArenaAsItWas) {
   EXPECT_EQ(w.battle().director().getRunningScene(), w.hub());
   EXPECT_EQ(PvpLayer::current(), before);
   EXPECT_EQ(before->cdLabel()->getString(), "01:15");
-  EXPECT_TRUE(before->cdLabel()->isVisible());
+  EXPECT_TRUE(before->cdPanel()->isVisible());
   EXPECT_EQ(sentOf(w, 30), 0u);
 }
 
@@ -102,6 +102,7 @@ TEST(PvpArenaScreen, TheCoolDownCountsDownAndHidesAtNothing) {
   PvpWorld w(1);
   Data::PvpList = {{"Team", json::array()}, {"Time", 61}};
   PvpLayer::new_();
+  w.battle().step(2);  // the run's first arena fills its changing part a moment later
   PvpLayer* arena = PvpLayer::current();
   ASSERT_TRUE(arena);
   EXPECT_EQ(arena->cdLabel()->getString(), "01:01");
@@ -109,13 +110,13 @@ TEST(PvpArenaScreen, TheCoolDownCountsDownAndHidesAtNothing) {
   EXPECT_EQ(arena->cdLabel()->getString(), "01:00");
   w.battle().runFor(60);
   EXPECT_EQ(arena->cdSeconds(), 0);
-  EXPECT_FALSE(arena->cdLabel()->isVisible());
+  EXPECT_FALSE(arena->cdPanel()->isVisible());
   w.battle().runFor(2);
   EXPECT_EQ(arena->cdSeconds(), 0);
   for (const json& bad : {json("soon"), json(-5), json(nullptr)}) {
     Data::PvpList["Time"] = bad;
     PvpLayer::reloadCd();
-    EXPECT_FALSE(arena->cdLabel()->isVisible()) << bad.dump();
+    EXPECT_FALSE(arena->cdPanel()->isVisible()) << bad.dump();
   }
 }
 
