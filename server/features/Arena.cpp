@@ -24,6 +24,7 @@
 #include "server/mail/ArenaRankMail.h"
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -206,6 +207,9 @@ nlohmann::json endChallenge(CommandContext& ctx) {
   }
   drawOpponents(ctx, e);
   store.savePlayer(e.record);
+  // Every end counts, a forfeit too; a win counts again.
+  tasks::count(db, e.account.uid, tasks::kArenaFight, 1, ctx.now);
+  if (won) tasks::count(db, e.account.uid, tasks::kArenaWin, 1, ctx.now);
   return {{"DFB", e.record.coins}, {"BYB", nextPrice(e.record)}, {"Rank", e.rank},
           {"OUser", opponentsOf(ctx, e)}, {"Time", cooldownLeft(e.record, ctx.now)},
           {"GDFB", gained}, {"AddExp", 0}, {"Gold", 0}, {"HExp", 0}, {"Gets", nlohmann::json::array()}};

@@ -14,6 +14,7 @@
 #include "server/rewards/HeroReward.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -77,6 +78,7 @@ nlohmann::json drawCard(CommandContext& ctx) {
   if (type == kTen) state.tenDraws += 1;
   store.save(a.uid, kind, state);
   AccountStore(ctx.services.db).save(a);
+  tasks::count(ctx.services.db, a.uid, tasks::kDrawCard, count, ctx.now);  // a ten draw recruits ten
 
   ShopView after = viewOf(kind, state, ctx.now);
   return {{"Free", after.freeLeft}, {"FreeT", after.secondsToNext}, {"Things", std::move(things)}, {"User", std::move(user)}};

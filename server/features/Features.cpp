@@ -26,6 +26,9 @@ CommandTable gameCommands() {
   addChatCommands(table);
   addFriendCommands(table);
   addArenaCommands(table);
+  addSignInCommands(table);
+  addActivityCommands(table);
+  addTaskCommands(table);
   return table;
 }
 

@@ -26,6 +26,9 @@ void addMailCommands(CommandTable& table);         // 35 mail list, 50 read, 43 
 void addChatCommands(CommandTable& table);         // 73 chat send
 void addFriendCommands(CommandTable& table);       // 75 friends, 76 search, 77-81 requests and messages
 void addArenaCommands(CommandTable& table);        // 30, 31, 32, 38, 33, 34, 41 the arena
+void addSignInCommands(CommandTable& table);       // 39 calendar, 40 claim, 45 recharge (refused)
+void addActivityCommands(CommandTable& table);     // 87 activities, 88 claim
+void addTaskCommands(CommandTable& table);         // 28 tasks, 29 claim
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

@@ -20,6 +20,7 @@
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
 #include "server/store/Database.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -61,6 +62,7 @@ nlohmann::json skillLevelUp(CommandContext& ctx) {
   a.gold -= cost;
   store.saveHero(a.uid, h);
   AccountStore(ctx.services.db).save(a);
+  tasks::count(ctx.services.db, a.uid, tasks::kSkillUp, 1, ctx.now);
   return {{"Gold", a.gold}};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/account/AccountStore.h"
+#include "server/account/LoginStreak.h"
 #include "server/account/PlayerRecord.h"
 #include "server/account/Regen.h"
 #include "server/account/TokenStore.h"
@@ -70,6 +71,7 @@ nlohmann::json gameLogin(CommandContext& ctx) {
   Account account = found ? *found : accounts.create(mac, ctx.now);
   settle(account, ctx.now);
   sendArenaRankMail(db, account.uid, ctx.now);
+  LoginStreak(db).recordLogin(account.uid, ctx.now);
 
   std::string token = TokenStore(db).issue(account.uid, ctx.now + ctx.services.settings.tokenTtl);
   InventoryStore inventory(db);

@@ -8,6 +8,7 @@
 #include "server/commands/PlayerAccess.h"
 #include "server/features/Features.h"
 #include "server/rules/GameRules.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -29,6 +30,7 @@ nlohmann::json buySilver(CommandContext& ctx) {
   a.gold += price.get;
   a.goldNum += 1;
   AccountStore(ctx.services.db).save(a);
+  tasks::count(ctx.services.db, a.uid, tasks::kBuySilver, 1, ctx.now);
   return purchaseKeys(a);
 }
 

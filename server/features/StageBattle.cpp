@@ -16,6 +16,7 @@
 #include "server/protocol/Reply.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -108,6 +109,7 @@ nlohmann::json endBattle(CommandContext& ctx) {
   progress.stars = std::max(progress.stars, starsFor(dead));
   if (key.kind == kElite) progress.attempts += 1;
   store.saveProgress(a.uid, key, progress);
+  tasks::count(ctx.services.db, a.uid, key.kind == kElite ? tasks::kEliteWin : tasks::kRaidWin, 1, ctx.now);
 
   std::int64_t& maxIns = key.kind == kElite ? a.maxJIns : a.maxIns;
   std::int64_t& maxClass = key.kind == kElite ? a.maxJClass : a.maxClass;

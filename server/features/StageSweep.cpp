@@ -14,6 +14,7 @@
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -96,6 +97,7 @@ nlohmann::json sweepStage(CommandContext& ctx) {
     store.saveProgress(a.uid, key, progress);
   }
   AccountStore(ctx.services.db).save(a);
+  tasks::count(ctx.services.db, a.uid, kind == kElite ? tasks::kEliteWin : tasks::kRaidWin, sweeps, ctx.now);
 
   return {{"Exp", sweeps * row->TeamExp}, {"Gold", silver}, {"Power", sweeps * row->Power},
           {"HExp", heroExp}, {"YB", a.yb}, {"SDThings", perThings}, {"SDExp", perExp},

@@ -9,8 +9,12 @@
 
 #include "server/arena/ArenaAccount.h"
 #include "server/content/ContentFile.h"
+#include "server/clock/Clock.h"
+#include "server/features/ActivityBoard.h"
 #include "server/features/DrawShops.h"
+#include "server/features/SignInStore.h"
 #include "server/mail/MailStore.h"
+#include "server/tasks/TaskBoard.h"
 
 namespace gs {
 
@@ -30,10 +34,25 @@ const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
     }
     return false;
   };
+  // A task is done and not yet claimed.
+  static const auto taskDone = [](std::int64_t type) -> FlagRule {
+    return [type](Database& db, const Account& a, std::int64_t now, std::int64_t) {
+      return tasks::anyDone(tasks::offered(db, a, type, now));
+    };
+  };
+  // Today's sign-in is not yet claimed.
+  static const FlagRule signIn = [](Database& db, const Account& a, std::int64_t now, std::int64_t) {
+    const std::int64_t today = Clock::localDay(now);
+    return signin::todayOpen(signin::SignInStore(db).month(a.uid, today), signin::calendar(today), today);
+  };
+  // An activity entry is ready to claim.
+  static const FlagRule activityReady = [](Database& db, const Account& a, std::int64_t now, std::int64_t) {
+    return activity::anyReady(activity::board(db, a, now));
+  };
   static const std::array<std::pair<const char*, FlagRule>, 10> rules = {{
-      {"a", none},  // growth tasks
-      {"b", none},  // daily tasks
-      {"c", none},  // sign-in
+      {"a", taskDone(tasks::kGrowth)},
+      {"b", taskDone(tasks::kDaily)},
+      {"c", signIn},
       {"d", freeDraw},  // card draw
       {"e", [](Database& db, const Account& a, std::int64_t, std::int64_t) {  // mailbox
          return MailStore(db).wantsAttention(a.uid);
@@ -41,7 +60,7 @@ const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
       {"f", none},  // treasure dungeon
       {"g", [](Database& db, const Account& a, std::int64_t now, std::int64_t) { return arena::wantsAttention(db, a, now); }},
       {"h", [](Database&, const Account&, std::int64_t, std::int64_t seen) { return content::noticesAfter(seen); }},
-      {"i", none},  // activities
+      {"i", activityReady},
       {"j", none},  // four beasts
   }};
   return rules;

@@ -7,6 +7,7 @@
 
 #include "server/store/ArenaMigration.h"
 #include "server/store/Database.h"
+#include "server/store/RewardsMigration.h"
 #include "server/store/ShopMigration.h"
 #include "server/store/SocialMigration.h"
 #include "server/store/StageBattleMigration.h"
@@ -214,6 +215,8 @@ CREATE TABLE arena_rank_mail (
   day INTEGER NOT NULL
 );
 )sql"},
+      // Sign-in, login runs, activities and tasks.
+      {11, kRewardsSchema},
   };
   return list;
 }

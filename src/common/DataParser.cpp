@@ -160,7 +160,7 @@ TaskListInfo parseTask(const Json& reply) {
     for (const Json* e : recordsOf(listField(reply, key))) {
       TaskEntry t;
       if (auto id = intField(*e, "a")) t.row = CardInfo::getTaskInfo(*id, daily);
-      t.Progress = int64Field(*e, "d");
+      t.Progress = textField(*e, "d");
       t.isComplete = complete;
       info.TaskList.push_back(std::move(t));
     }

@@ -55,7 +55,7 @@ struct DrawShopInfo {
 
 struct TaskEntry {
   std::optional<conf::TaskRow> row;  // absent when the tables lack the task
-  std::optional<std::int64_t> Progress;
+  std::optional<std::string> Progress;  // shown as the server sends it ("3/10"; a number as text)
   bool isComplete = false;
 };
 struct TaskListInfo {

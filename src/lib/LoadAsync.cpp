@@ -162,7 +162,7 @@ void LoadAsync::LoadingPoint(int flag) {
 const std::vector<std::pair<std::string, std::string>>& LoadAsync::cacheSheets() {
   static const std::vector<std::pair<std::string, std::string>> sheets = [] {
     std::vector<std::pair<std::string, std::string>> s;
-    for (const char* name : {"role", "equip", "prop", "skill", "task", "talisman"}) {
+    for (const char* name : {"role", "equip", "prop", "skill", "task", "talisman", "vip"}) {
       std::string stem = std::string("res/resource/images/small/") + name;
       s.emplace_back(stem + ".plist", stem + ".pvr.ccz");
     }

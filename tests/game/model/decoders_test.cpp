@@ -80,7 +80,7 @@ TEST_F(TaskDecoder, CompletedFirstThenOpen) {
        {"Complete", json::array({{{"a", 605000}, {"d", 1}}, {{"a", 605001}, {"d", 1}}})},
        {"Doing",
         json::array(
-            {{{"a", 605002}, {"d", 0}}, {{"a", "605003"}, {"d", "2"}}, {{"a", 999}, {"d", 5}}})}});
+            {{{"a", 605002}, {"d", 0}}, {{"a", "605003"}, {"d", "3/10"}}, {{"a", 999}, {"d", 5}}})}});
   EXPECT_EQ(tasks.Type, 2);
   ASSERT_EQ(tasks.TaskList.size(), 5u);
   EXPECT_TRUE(tasks.TaskList[0].isComplete);
@@ -89,9 +89,10 @@ TEST_F(TaskDecoder, CompletedFirstThenOpen) {
   ASSERT_TRUE(tasks.TaskList[0].row.has_value());
   EXPECT_EQ(tasks.TaskList[0].row->Id, 605000);
   EXPECT_EQ(tasks.TaskList[0].row->Icon, "RestorePro.png");
-  EXPECT_EQ(tasks.TaskList[3].Progress, 2);
+  EXPECT_EQ(tasks.TaskList[3].Progress, "3/10");  // the text as it came, not a number read from it
+  EXPECT_EQ(tasks.TaskList[2].Progress, "0");
   EXPECT_FALSE(tasks.TaskList[4].row.has_value());  // unknown task: progress and state only
-  EXPECT_EQ(tasks.TaskList[4].Progress, 5);
+  EXPECT_EQ(tasks.TaskList[4].Progress, "5");
   auto growth = DP::parseTask({{"Type", 1}, {"Doing", json::array({{{"a", 600000}, {"d", 0}}})}});
   ASSERT_TRUE(growth.TaskList[0].row.has_value());
   EXPECT_EQ(growth.TaskList[0].row->Icon, "RaidComplete.png");
