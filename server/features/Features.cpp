@@ -29,6 +29,8 @@ CommandTable gameCommands() {
   addSignInCommands(table);
   addActivityCommands(table);
   addTaskCommands(table);
+  addEquipEnchantCommands(table);
+  addTalismanWorkshopCommands(table);
   return table;
 }
 

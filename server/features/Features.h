@@ -29,6 +29,8 @@ void addArenaCommands(CommandTable& table);        // 30, 31, 32, 38, 33, 34, 41
 void addSignInCommands(CommandTable& table);       // 39 calendar, 40 claim, 45 recharge (refused)
 void addActivityCommands(CommandTable& table);     // 87 activities, 88 claim
 void addTaskCommands(CommandTable& table);         // 28 tasks, 29 claim
+void addEquipEnchantCommands(CommandTable& table);      // 21 equipment enchant
+void addTalismanWorkshopCommands(CommandTable& table);  // 53 synthesis, 54 refine, 55 merge
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

@@ -8,6 +8,7 @@
 #include "tools/resgen/Encoders.h"
 #include "tools/resgen/FontWriter.h"
 #include "tools/resgen/Painters.h"
+#include "tools/resgen/ParticleWriter.h"
 #include "tools/resgen/SheetWriter.h"
 
 namespace resgen {
@@ -61,6 +62,10 @@ GenerateReport generate(const Expanded& all, TextPainter& tp, const std::string&
         FontFiles f = makeFont(it, tp);
         writeIfChanged(root, f.pagePath, f.page, r);
         writeIfChanged(root, it.path, f.fnt, r);
+        return;
+      }
+      if (it.kind == "particles") {
+        writeIfChanged(root, it.path, makeParticleFile(it), r);
         return;
       }
       writeIfChanged(root, it.path, encodeFor(it.path, paint(it, tp)), r);

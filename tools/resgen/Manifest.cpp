@@ -12,7 +12,8 @@ namespace {
 
 const std::set<std::string> kKinds = {"panel", "button", "icon",  "corner", "star",
                                       "mask",  "bar",    "knob",  "check",  "word",
-                                      "burst", "border", "strip", "font",   "sheet"};
+                                      "burst", "border", "strip", "font",   "sheet",
+                                      "particles"};
 
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& why) {
   std::string cur;

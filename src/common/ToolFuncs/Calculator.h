@@ -14,6 +14,7 @@
 #include "common/HeroData.h"
 #include "conf/Milli.h"
 #include "formula/HeroAttributes.h"
+#include "formula/Refining.h"
 #include "scene/battle/BattleFieldAttackNumerical.h"
 
 namespace Calculator {
@@ -71,20 +72,12 @@ std::vector<AttrChange> getAttrChange(const HeroData& oldUnit, const HeroData& n
 std::int64_t getSynthPrice(int equipId);
 // 0 for no exp; -1 when the refine step is missing (no such level).
 std::int64_t getEnchantCost(int enchantLv, int color, std::optional<std::int64_t> exp);
-struct LevelUpResult {
-  int Lv = 0;
-  std::int64_t Exp = 0;
-  std::int64_t RealAddExp = 0;
-};
+using LevelUpResult = formula::LevelUpResult;
 // The level-up loop: while the need of the level is above 0 and covered by the pool, level up.
 // need(lv) -1 marks the top level.
 LevelUpResult levelUp(int lv, std::int64_t exp, std::int64_t addExp,
                       const std::function<std::int64_t(int)>& need);
-struct EnchantResult {
-  int EnchantLv = 0;
-  std::int64_t EnchantExp = 0;
-  std::int64_t RealAddExp = 0;
-};
+using EnchantResult = formula::EnchantResult;
 EnchantResult getNewEnchantInfo(int color, int enchantLv, std::int64_t enchantExp,
                                 std::int64_t addExp);
 int upSkillLvCost(int skillIdx, int skillLv);  // -1 where the skill cannot rise

@@ -10,6 +10,7 @@
 
 #include "conf/Constant.h"
 #include "engine/layout/LayoutCache.h"
+#include "engine/particles/ParticleConfig.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/TextLayout.h"
 #include "engine/texture/ResourceFiles.h"
@@ -139,6 +140,21 @@ TEST_F(ResourceAudit, EveryFileOfTheManifestIsThereAndDecodes) {
     std::string why;
     EXPECT_TRUE(bytes && Texture2D::decode(*bytes, &why)) << path << ": " << why;
   }
+}
+
+TEST_F(ResourceAudit, EveryTalismanHasBothParticleFilesAndTheyRead) {
+  int read = 0;
+  for (const auto& path : resgen::outputPaths(*expanded_)) {
+    if (path.find("images/particle/") == std::string::npos || !endsWith(path, ".plist")) continue;
+    std::string why;
+    auto text = files_->getStringFromFile(path);
+    ASSERT_TRUE(text) << path;
+    auto config = parseParticleConfig(*text, &why);
+    ASSERT_TRUE(config) << path << ": " << why;
+    EXPECT_TRUE(pictureResolves(config->texture)) << path << " names " << config->texture;
+    ++read;
+  }
+  EXPECT_EQ(read, 2 * 4) << "two files for each of the four talismans";
 }
 
 TEST_F(ResourceAudit, EverySheetHoldsItsFramesOnItsOwnTexture) {
