@@ -48,7 +48,7 @@ std::string makeParticleFile(const Item& item) {
   body += "  <key>texture</key><string>" + texture + "</string>\n";
   if (style == "glow") {
     body += "  <key>maxParticles</key><integer>40</integer>\n";
-    body += num("emissionRate", 16) + num("duration", -1) + num("life", 2.5) + num("lifeVar", 0.5);
+    body += num("emissionRate", 24) + num("duration", -1) + num("life", 2.5) + num("lifeVar", 0.5);
     body += num("areaVarX", 90) + num("areaVarY", 90) + num("speed", 12) + num("speedVar", 8);
     body += num("angle", 90) + num("angleVar", 180);
     body += num("startSize", 64) + num("startSizeVar", 16) + num("endSize", 24) + num("endSizeVar", 8);
@@ -58,7 +58,7 @@ std::string makeParticleFile(const Item& item) {
     body += "  <key>seed</key><integer>" + std::to_string(7 + type) + "</integer>\n";
   } else if (style == "stars") {
     body += "  <key>maxParticles</key><integer>30</integer>\n";
-    body += num("emissionRate", 12) + num("duration", -1) + num("life", 2) + num("lifeVar", 0.4);
+    body += num("emissionRate", 20) + num("duration", -1) + num("life", 2) + num("lifeVar", 0.4);
     body += num("areaVarX", 80) + num("areaVarY", 6) + num("speed", 60) + num("speedVar", 20);
     body += num("angle", 90) + num("angleVar", 12) + num("gravityY", -8);
     body += num("startSize", 18) + num("startSizeVar", 6) + num("endSize", 6);
