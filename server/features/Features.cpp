@@ -31,6 +31,7 @@ CommandTable gameCommands() {
   addTaskCommands(table);
   addEquipEnchantCommands(table);
   addTalismanWorkshopCommands(table);
+  addEquipmentCommands(table);
   return table;
 }
 

@@ -85,6 +85,8 @@ inline constexpr std::string_view StackLimitTip =
     "您的%s数量已快达到上限，是否继续领取奖励\n（物品达到上限后，超出的数量将被系统回收）";
 inline constexpr std::string_view SynthSuccess = "合成%s成功";
 inline constexpr std::string_view SynthMaterialShortage = "材料不足，无法合成";
+inline constexpr std::string_view RequireHeroLv = "需求英雄等级：%d";
+inline constexpr std::string_view ItemUsedUp = "已经用完";
 inline constexpr std::string_view TaskUnfinishedDesc = "任务未完成";
 inline constexpr std::string_view TaskCompleteTitle = "完成任务:%s";
 inline constexpr std::string_view InstanceLockedDesc = "该关卡还未开启";

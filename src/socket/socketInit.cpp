@@ -84,13 +84,13 @@ socketInit::~socketInit() {
   removeRetryOverlay();
 }
 
-socketInit& socketInit::new_(const json& request, Callback callback, int step) {
+socketInit& socketInit::new_(const json& request, Callback callback, int step, Refusal refusal) {
   auto& self = getInstance();
   if (self.sendState_ == Busy) {
-    self.pendingRequests_.push_back({request, std::move(callback), step});
+    self.pendingRequests_.push_back({request, std::move(callback), step, std::move(refusal)});
     return self;
   }
-  self.start(request, std::move(callback), step);
+  self.start(request, std::move(callback), step, std::move(refusal));
   return self;
 }
 
@@ -104,7 +104,7 @@ void socketInit::dropPending() {
   pendingRequests_.clear();
 }
 
-void socketInit::start(const json& request, Callback callback, int stepArg) {
+void socketInit::start(const json& request, Callback callback, int stepArg, Refusal refusal) {
   sendState_ = Busy;
   step = stepArg;
   http_arr = requestTemplate_;
@@ -134,6 +134,7 @@ void socketInit::start(const json& request, Callback callback, int stepArg) {
   }
   p["Seq"] = seq_->next();
   Func = std::move(callback);
+  Refuse = std::move(refusal);
   replyState_ = Awaiting;
   envelopeId_ = nextEnvelopeId();
   sendHttp();
@@ -229,10 +230,12 @@ bool socketInit::takeReply(const std::string& body) {
       if (d == "体力不足") Openers::call(Openers::ExchangePower, Data::mScene.get());
     });
     toast(d);
+    runRefusal(receive);
     return true;
   }
   if (receive.contains("error")) {
     toast(textOf(receive["error"]));
+    runRefusal(receive);
     return true;
   }
   if (command > 3) {
@@ -256,6 +259,14 @@ void socketInit::HttpFunc() {
   guarded("request callback", [&] { fn(reply); });
 }
 
+void socketInit::runRefusal(const json& reply) {
+  if (!Refuse) return;
+  Refusal fn = std::move(Refuse);
+  Refuse = nullptr;
+  json copy = reply;
+  guarded("refusal handler", [&] { fn(copy); });
+}
+
 void socketInit::finishRequest() {
   // Requests made by the callback were queued behind the earlier ones, so the armed watchdog
   // is still this request's own.
@@ -269,7 +280,7 @@ void socketInit::sendNextQueued() {
   if (pendingRequests_.empty()) return;
   Pending next = std::move(pendingRequests_.front());
   pendingRequests_.pop_front();
-  start(next.request, std::move(next.callback), next.step);
+  start(next.request, std::move(next.callback), next.step, std::move(next.refusal));
 }
 
 void socketInit::HttpResultFail() {
@@ -279,6 +290,8 @@ void socketInit::HttpResultFail() {
     eng::log::info("silent request " + signPiece(http_arr["c"]) + " failed; dropped");
     replyState_ = Handled;
     cancelWatchdog();
+    // Still busy, so that a request the handler makes queues behind the waiting ones.
+    runRefusal(json());
     sendState_ = Idle;
     sendNextQueued();
     return;

@@ -1,6 +1,7 @@
 // The one client through which every exchange with the game server passes: signed envelopes,
 // one request in flight and a queue behind it, the waiting and retry overlays, server errors
-// shown as toasts, the player record applied before the sender's callback.
+// shown as toasts, the player record applied before the sender's callback, and an optional
+// refusal handler for the sender that must know a request came to nothing.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,9 @@
 class socketInit {
  public:
   using Callback = std::function<void(const nlohmann::json& reply)>;
+  // Runs instead of the callback for an error reply (with that reply, after its toast) and for a
+  // silent request dropped after a failure (with null).
+  using Refusal = std::function<void(const nlohmann::json& reply)>;
 
   static constexpr int kSilentStep = 2;
   static constexpr double kTimeoutSeconds = 3;
@@ -31,7 +35,8 @@ class socketInit {
   enum ReplyState { Failed = 0, Awaiting = 1, Handled = 2 };
 
   // Sends the request {c, p} or queues it behind the one in flight; returns the client.
-  static socketInit& new_(const nlohmann::json& request, Callback callback = nullptr, int step = 0);
+  static socketInit& new_(const nlohmann::json& request, Callback callback = nullptr, int step = 0,
+                          Refusal refusal = nullptr);
   // The client itself (made on first use); destroyInstance ends the run's client state.
   static socketInit& getInstance();
   static void destroyInstance();
@@ -56,6 +61,7 @@ class socketInit {
   nlohmann::json http_arr;
   nlohmann::json receive;  // null while a reply is awaited
   Callback Func;
+  Refusal Refuse;
   int step = 0;
 
   int sendState() const { return sendState_; }
@@ -71,6 +77,7 @@ class socketInit {
     nlohmann::json request;
     Callback callback;
     int step;
+    Refusal refusal;
   };
 
   socketInit();
@@ -81,7 +88,9 @@ class socketInit {
   socketInit& operator=(const socketInit&) = delete;
 
  private:
-  void start(const nlohmann::json& request, Callback callback, int step);
+  void start(const nlohmann::json& request, Callback callback, int step, Refusal refusal);
+  // Runs the refusal handler of the request in flight, once.
+  void runRefusal(const nlohmann::json& reply);
   void onResponse(uint64_t envelopeId, const Transport::Response& response);
   // Handles a 200 reply; true when the queue may move on.
   bool takeReply(const std::string& body);

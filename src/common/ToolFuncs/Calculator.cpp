@@ -10,6 +10,7 @@
 #include "conf/FBExp.h"
 #include "conf/SUpMoney.h"
 #include "conf/VIP.h"
+#include "formula/EquipSynth.h"
 #include "formula/HeroGrowth.h"
 #include "formula/Refining.h"
 
@@ -97,12 +98,7 @@ std::vector<AttrChange> getAttrChange(const HeroData& oldUnit, const HeroData& n
   return out;
 }
 
-std::int64_t getSynthPrice(int equipId) {
-  const conf::EquipRecord* e = CardFactory::getInstance().getCardRawInfo(equipId).equip();
-  if (!e) return 0;
-  if (e->Esp) return static_cast<std::int64_t>(*e->Esp) * 600;
-  return static_cast<std::int64_t>(e->Color) * 2000 + static_cast<std::int64_t>(e->NeedLevel) * 100;
-}
+std::int64_t getSynthPrice(int equipId) { return formula::synthPrice(equipId); }
 
 std::int64_t getEnchantCost(int enchantLv, int color, std::optional<std::int64_t> exp) {
   return formula::getEnchantCost(enchantLv, color, exp);

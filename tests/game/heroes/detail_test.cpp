@@ -187,8 +187,8 @@ TEST_F(HeroDetail, SlotTapsOpenTheBriefOrTheSlotDialog) {
   world.tapOn(HeroWorld::widget(screen.get(), "Equip_Btn_2"));
   auto dialogs = gametest::childrenOf<WearEquipAlert>(screen.get());
   ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0]->m_heroId, 101020);
-  EXPECT_EQ(dialogs[0]->m_slot, 2);
+  EXPECT_EQ(dialogs[0]->m_heroInfo->Id, 101020);
+  EXPECT_EQ(dialogs[0]->m_equipIdx, 2);
 }
 
 TEST_F(HeroDetail, LeavingAfterAChangeAsksTheListToRebuild) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -19,6 +20,8 @@
 #include "engine/ui/BitmapFont.h"
 #include "tools/resgen/Expansion.h"
 #include "tools/resgen/Manifest.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -205,4 +208,66 @@ TEST_F(ResourceAudit, EveryPictureTheSharedConstantsNameResolves) {
   for (const char* name : {"loading.png", "replaybtn.png", "ui_value/value1.png",
                            "resource/images/PicText/value2.png"})
     EXPECT_TRUE(resolves(name)) << name;
+}
+
+namespace {
+const layout::WidgetSpec* findSpec(const layout::WidgetSpec& s, const std::string& name) {
+  if (s.name == name) return &s;
+  for (const auto& c : s.children)
+    if (const auto* found = findSpec(c, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(ResourceAudit, TheSlotDialogHasARecipeLayoutForEveryRecipeLength) {
+  auto doc = layout::LayoutCache::getInstance().load("res/resource/WearEquip.json");
+  ASSERT_TRUE(doc) << layout::LayoutCache::getInstance().lastError();
+  // Length 1 also serves the items made of their pieces.
+  std::set<std::size_t> lengths{1};
+  auto equip = nlohmann::json::parse(readFile(GAME_SOURCE_DIR "/src/conf/Equip.json"));
+  for (const auto& [id, row] : equip.items())
+    if (row.contains("Synthesis") && row["Synthesis"].is_array()) lengths.insert(row["Synthesis"].size());
+  for (std::size_t n : lengths) {
+    const auto* layout = findSpec(doc->root, "Item_Synthesis_Layout_" + std::to_string(n));
+    ASSERT_NE(layout, nullptr) << "no layout for recipes of " << n;
+    for (std::size_t i = 1; i <= n; ++i) {
+      const auto* button = findSpec(*layout, "Material_Btn_" + std::to_string(i));
+      ASSERT_NE(button, nullptr) << n << ": material " << i;
+      EXPECT_NE(findSpec(*button, "Icon_Frame"), nullptr);
+    }
+    const auto* current = findSpec(*layout, "Cur_Item_Bg");
+    ASSERT_NE(current, nullptr);
+    EXPECT_NE(findSpec(*current, "Icon_Frame"), nullptr);
+    EXPECT_NE(findSpec(*layout, "Cost_Label"), nullptr);
+  }
+  const auto* channels = findSpec(doc->root, "Acquire_Channel_Layout");
+  ASSERT_NE(channels, nullptr);
+  EXPECT_NE(findSpec(*channels, "Cur_Item_Bg"), nullptr);
+  EXPECT_NE(findSpec(doc->root, "Items_Title_LiveView"), nullptr);
+  // The titles the dialog and the bag load in code, one through the "res" search path.
+  for (const char* name : {"res/resource/images/PicText/text_equip_1.png", "resource/images/PicText/text_synthesis.png",
+                           "res/resource/images/PicText/text_acquire_channel.png",
+                           "res/resource/images/PicText/text_return.png", "res/resource/images/PicText/text_use.png",
+                           "res/resource/images/PicText/text_detail.png",
+                           "res/resource/images/ui/common/exp_pgr_bar_purple.png"})
+    EXPECT_TRUE(resolves(name)) << name;
+}
+
+TEST_F(ResourceAudit, EveryStageBossHasItsWholePicture) {
+  std::set<int> bosses;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+    if (v.is_object()) {
+      if (auto it = v.find("SBoss"); it != v.end() && it->is_number_integer()) bosses.insert(it->get<int>());
+      for (const auto& [k, c] : v.items()) walk(c);
+    } else if (v.is_array()) {
+      for (const auto& c : v) walk(c);
+    }
+  };
+  for (const char* table : {"/src/conf/Instance.json", "/src/conf/InstanceJ.json"})
+    walk(nlohmann::json::parse(readFile(std::string(GAME_SOURCE_DIR) + table)));
+  ASSERT_FALSE(bosses.empty());
+  for (int id : bosses) {
+    const std::string name = "res/resource/images/whole/w_" + std::to_string(id) + ".png";
+    EXPECT_TRUE(resolves(name)) << name;
+  }
 }

@@ -157,6 +157,39 @@ TEST_F(SocketClient, ErrorKeyAloneFailsTheRequest) {
   EXPECT_EQ(client().sendState(), socketInit::Idle);
 }
 
+TEST_F(SocketClient, ARefusalHandlerHearsErrorRepliesAndDroppedSilentRequests) {
+  net.answerNext(Answer::error(-5, "材料不足，无法合成"));
+  net.answerNext(Answer::errorText("名字已被使用"));
+  net.answerNext(Answer::status(500));
+  net.answerNext(Answer::reply({{"ok", 1}}));
+  net.answerNext(Answer::reply({{"ok", 2}}));
+  std::vector<std::string> heard;
+  bool called = false;
+  auto refusal = [&](const char* who) {
+    return [&heard, who](const json& r) { heard.push_back(std::string(who) + ":" + (r.is_null() ? "null" : r.dump())); };
+  };
+  socketInit::new_(request(20), [&](const json&) { called = true; }, 0, refusal("20"));
+  socketInit::new_(request(4), [&](const json&) { called = true; }, 0, refusal("4"));
+  // The dropped request's handler asks again; that request waits behind the queued one.
+  socketInit::new_(request(Command::HubState), nullptr, socketInit::kSilentStep, [&](const json& r) {
+    heard.push_back(std::string("71:") + (r.is_null() ? "null" : r.dump()));
+    socketInit::new_(request(5), [&](const json& again) { heard.push_back("5 again:" + again["ok"].dump()); });
+  });
+  socketInit::new_(request(13), [&](const json& r) { heard.push_back("13:" + r["ok"].dump()); }, 0, refusal("13"));
+  world.runFor(0.2);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"材料不足，无法合成", "名字已被使用"}));
+  ASSERT_EQ(heard.size(), 5u);
+  EXPECT_EQ(heard[0].rfind("20:", 0), 0u);
+  EXPECT_NE(heard[0].find("材料不足"), std::string::npos) << "the handler gets the error reply";
+  EXPECT_EQ(heard[1].rfind("4:", 0), 0u);
+  EXPECT_EQ(heard[2], "71:null");
+  EXPECT_EQ(heard[3], "13:1") << "an answered request runs its callback, not its handler";
+  EXPECT_EQ(heard[4], "5 again:2");
+  EXPECT_EQ(sentCommands(), (std::vector<int>{20, 4, 71, 13, 5}));
+  EXPECT_EQ(client().sendState(), socketInit::Idle);
+}
+
 TEST_F(SocketClient, ShortageTextsOpenTheirPurchaseWindows) {
   struct Case {
     const char* d;
