@@ -77,8 +77,7 @@ TEST_F(Equipment, WearingTakesTheSlotsItemFromTheBagAndAResendWearsOnce) {
   ASSERT_TRUE(first.json && again.json);
   EXPECT_EQ(*first.json, *again.json);
   const json& r = *first.json;
-  ASSERT_FALSE(r.contains("c")) << r.dump();
-  EXPECT_EQ(r["Id"], 101020);
+  ASSERT_EQ(r.value("Id", 0), 101020) << r.dump();
   EXPECT_EQ(r["f"]["1"], (json{{"L", 0}, {"E", 0}}));
   EXPECT_FALSE(r.contains("User")) << "the game lowers the count itself";
   EXPECT_EQ(bag(d, 301010), 1) << "one taken, once";
@@ -87,7 +86,7 @@ TEST_F(Equipment, WearingTakesTheSlotsItemFromTheBagAndAResendWearsOnce) {
 
 TEST_F(Equipment, WearRefusalsChangeNothing) {
   Device d = logged("wear");
-  ASSERT_FALSE(client.send(d, kWear, {{"Id", 101020}, {"Position", 1}}).contains("c"));
+  ASSERT_EQ(client.send(d, kWear, {{"Id", 101020}, {"Position", 1}}).value("Id", 0), 101020);
   json before = user(d);
   expectRefused(client.send(d, kWear, {{"Id", 101020}, {"Position", 1}}), "该位置已穿戴");
   expectRefused(client.send(d, kWear, {{"Id", 101020}, {"Position", 3}}), "装备数量不足");
