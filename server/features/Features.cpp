@@ -32,6 +32,7 @@ CommandTable gameCommands() {
   addEquipEnchantCommands(table);
   addTalismanWorkshopCommands(table);
   addEquipmentCommands(table);
+  addTalismanRobCommands(table);
   return table;
 }
 

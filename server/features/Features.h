@@ -32,6 +32,7 @@ void addTaskCommands(CommandTable& table);         // 28 tasks, 29 claim
 void addEquipEnchantCommands(CommandTable& table);      // 21 equipment enchant
 void addTalismanWorkshopCommands(CommandTable& table);  // 53 synthesis, 54 refine, 55 merge
 void addEquipmentCommands(CommandTable& table);    // 12 wear, 20 synthesis
+void addTalismanRobCommands(CommandTable& table);  // 56-61, 63, 64 talisman robbing
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

@@ -8,6 +8,7 @@
 #include "server/store/ArenaMigration.h"
 #include "server/store/Database.h"
 #include "server/store/RewardsMigration.h"
+#include "server/store/RobMigration.h"
 #include "server/store/ShopMigration.h"
 #include "server/store/SocialMigration.h"
 #include "server/store/StageBattleMigration.h"
@@ -217,6 +218,8 @@ CREATE TABLE arena_rank_mail (
 )sql"},
       // Sign-in, login runs, activities and tasks.
       {11, kRewardsSchema},
+      // Talisman robbing: each account's robs and holders drawn, the rob records.
+      {12, kRobSchema},
   };
   return list;
 }
