@@ -18,5 +18,8 @@ inline constexpr std::int64_t VipCardKind = 1;
 inline constexpr std::int64_t GuideDone = -1;
 inline constexpr std::int64_t GuideType = 1;
 inline constexpr std::string_view GuideData = R"({"complete":{},"detail":{}})";
+// The heroes the tutorial lines up on the first stage, made as a summon makes them, on line-up
+// sites 1, 2 and 3 in this order. They come with the account so that no lost save can lose them.
+inline constexpr std::int64_t Heroes[3] = {102030, 103020, 101030};
 
 }  // namespace gs::StartingValues

@@ -10,6 +10,8 @@
 #include "server/account/TokenStore.h"
 #include "server/features/Features.h"
 #include "server/hub/HubFlags.h"
+#include "server/account/StartingValues.h"
+#include "server/inventory/HeroStore.h"
 #include "server/inventory/Inventory.h"
 #include "server/mail/ArenaRankMail.h"
 #include "server/protocol/Envelope.h"
@@ -62,13 +64,26 @@ nlohmann::json serverList(CommandContext& ctx) {
   return nlohmann::json::array({serverRecord(ctx, hasRole(ctx))});
 }
 
+// A new device's account with the tutorial's heroes, in the login's own transaction.
+Account newAccount(Database& db, const std::string& mac, std::int64_t now) {
+  Account account = AccountStore(db).create(mac, now);
+  InventoryStore inventory(db);
+  std::int64_t site = 0;
+  for (std::int64_t heroId : StartingValues::Heroes) {
+    Hero hero = newHero(heroId);
+    hero.site = ++site;
+    inventory.addHero(account.uid, hero);
+  }
+  return account;
+}
+
 nlohmann::json gameLogin(CommandContext& ctx) {
   if (ctx.params.integer("ty") == 2) refuse(ReplyText::PlatformLogin, ReplyCode::PlatformLogin);
   Database& db = ctx.services.db;
   AccountStore accounts(db);
   const std::string& mac = deviceOf(ctx);
   auto found = accounts.byMac(mac);
-  Account account = found ? *found : accounts.create(mac, ctx.now);
+  Account account = found ? *found : newAccount(db, mac, ctx.now);
   settle(account, ctx.now);
   sendArenaRankMail(db, account.uid, ctx.now);
   LoginStreak(db).recordLogin(account.uid, ctx.now);

@@ -27,4 +27,10 @@ Key keyOf(int64_t id, int star) {
 
 bool known(int64_t id) { return rowOf(id, 1) != nullptr; }
 
+void orderWave(std::vector<conf::FightEntry>& entries) {
+  for (auto& e : entries)
+    if (!known(e.Id)) e.Id = kStandInMonster;
+  sort(entries, [](const conf::FightEntry& e) { return keyOf(e.Id, e.Star); });
+}
+
 }  // namespace BattleOrder

@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "conf/FightEntry.h"
+
 namespace BattleOrder {
 
 struct Key {
@@ -25,6 +27,13 @@ inline bool before(const Key& a, const Key& b) {
 Key keyOf(int64_t id, int star = 1);
 // Whether the catalogue has a hero or monster row of the id.
 bool known(int64_t id);
+
+// The id a wave entry whose card the catalogue lacks fights as.
+inline constexpr int kStandInMonster = 150301;
+
+// A wave as a side fights it: unknown ids become the stand-in monster, then battle order by the
+// catalogue row of each id at its star. Stage waves and the scripted first battle both use it.
+void orderWave(std::vector<conf::FightEntry>& entries);
 
 // Sorts in place; keyOf gives each element's Key. Equal keys keep their order.
 template <class T, class KeyOf>

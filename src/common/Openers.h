@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/DataParser.h"
+#include "common/HeroPro.h"
 #include "engine/base/Ref.h"
 #include "engine/node/Node.h"
 
@@ -101,5 +102,15 @@ inline constexpr Key<NodePtr(DataParser::MysteryShopInfo)> Shop{"ShopLayer"};
 inline constexpr Key<void(const nlohmann::json&)> Activity{"ActivityMgr.openActivityLayer"};
 inline constexpr Key<NodePtr(DataParser::TaskListInfo)> Task{"TaskView"};
 inline constexpr Key<NodePtr(const std::string&)> Notice{"NoticeLayer"};
+
+// ---- the battle scene ----
+// A battle's first wave from its start table's kind, wave, wave count, chapter and stage, the
+// own stat blocks and the enemy side wave by wave; Data::mScene becomes its scene.
+struct BattleStart {
+  int Type = 0, step = 1, all_step = 1, Instance = 0, Class = 0;
+  std::vector<HeroPro> own;
+  std::vector<std::vector<HeroPro>> enemyWaves;
+};
+inline constexpr Key<void(BattleStart)> BattleField{"BattleFieldScene"};
 
 }  // namespace Openers

@@ -31,19 +31,27 @@ json& guideRecord() {
 
 void createGuide(std::optional<int> type, std::optional<int> checkpoint, const json& details) {
   json& guide = guideRecord();
-  if (type) guide["Type"] = *type;
+  if (type) createGuideType(*type);
   if (checkpoint) {
     Data::setGuide({{"Done", *checkpoint}});
-    guide["data"]["complete"][std::to_string(*checkpoint)] = 1;
+    createGuideComplete(*checkpoint);
   }
   if (details.is_object())
-    for (auto it = details.begin(); it != details.end(); ++it) guide["data"]["detail"][it.key()] = it.value();
+    for (auto it = details.begin(); it != details.end(); ++it) createGuideDetail(it.key(), it.value());
   json p = json::object();
   if (guide.contains("Type")) p["ty"] = guide["Type"];
   if (guide.contains("Done")) p["done"] = guide["Done"];
   p["data"] = json_encode(guide["data"]);
   socketInit::new_({{"c", Command::GuideSave}, {"p", p}}, nullptr, socketInit::kSilentStep);
 }
+
+void createGuideType(int type) { guideRecord()["Type"] = type; }
+
+void createGuideComplete(std::optional<int> number) {
+  if (number) guideRecord()["data"]["complete"][std::to_string(*number)] = 1;
+}
+
+void createGuideDetail(const std::string& key, const json& value) { guideRecord()["data"]["detail"][key] = value; }
 
 void createGuideStart(int number) { guideRecord()["Start"] = number; }
 

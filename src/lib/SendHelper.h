@@ -17,6 +17,12 @@ namespace SendHelper {
 void createGuide(std::optional<int> type = std::nullopt, std::optional<int> checkpoint = std::nullopt,
                  const nlohmann::json& details = nlohmann::json());
 
+// The tutorial kind (Guide.Type); local.
+void createGuideType(int type);
+// Marks a checkpoint or side tutorial complete (Guide.data.complete); none changes nothing. Local.
+void createGuideComplete(std::optional<int> number);
+// One counter of Guide.data.detail under its key as text; local.
+void createGuideDetail(const std::string& key, const nlohmann::json& value);
 // The running side tutorial (Guide.Start); local, never sent.
 void createGuideStart(int number);
 

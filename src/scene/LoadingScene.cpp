@@ -9,7 +9,7 @@
 #include "Layer/WaitingLayer.h"
 #include "common/PlayerMgr.h"
 #include "common/common.h"
-#include "conf/GuideConfig.h"
+#include "Layer/Index/guide/GuideConfig.h"
 #include "conf/OpenLevel.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"

@@ -26,6 +26,7 @@
 #include "Layer/task/taskView.h"
 #include "common/Openers.h"
 #include "scene/IndexScene.h"
+#include "scene/BattleFieldScene.h"
 #include "scene/LoadingScene.h"
 #include "scene/LoginScene.h"
 #include "scene/StartScene.h"
@@ -107,6 +108,18 @@ void features() {
   add(Openers::Activity, [](const nlohmann::json& reply) { ActivityMgr::getInstance().openActivityLayer(reply); });
   add(Openers::Task, [](DataParser::TaskListInfo tasks) -> NodePtr { return TaskView::create(std::move(tasks)); });
   add(Openers::Notice, [](const std::string& text) -> NodePtr { return NoticeLayer::create(text); });
+  add(Openers::BattleField, [](Openers::BattleStart start) {
+    auto t = std::make_shared<BattleCtorTable>();
+    t->Type = start.Type;
+    t->step = start.step;
+    t->all_step = start.all_step;
+    t->Instance = start.Instance;
+    t->Class = start.Class;
+    auto lists = std::make_shared<BattleHeroLists>();
+    lists->own = std::move(start.own);
+    lists->enemyWaves = std::move(start.enemyWaves);
+    BattleFieldScene::new_(t, std::nullopt, lists);
+  });
 }
 
 }  // namespace

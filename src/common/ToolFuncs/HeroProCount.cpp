@@ -4,6 +4,7 @@
 #include "common/CardFactory.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/Calculator.h"
+#include "common/ToolFuncs/CardInfo.h"
 #include "conf/monsterS.h"
 
 namespace HeroProCount {
@@ -65,6 +66,16 @@ HeroPro& otherUpdate(HeroPro& block, int mode) {
     block.SkillLv = std::array<int, 3>{lv, lv, lv};
   }
   return block;
+}
+
+HeroPro fromEntry(const conf::FightEntry& e, int mode) {
+  UnitDesc unit;
+  unit.Id = e.Id;
+  unit.Star = e.Star;
+  unit.Lv = e.Lv;
+  unit.TotalClass = e.TotalClass;
+  unit.Quality = CardInfo::getCardQuality(e.TotalClass);
+  return getAllPro(e.Id, unit, mode);
 }
 
 }  // namespace HeroProCount

@@ -10,6 +10,7 @@
 
 #include "common/HeroData.h"
 #include "common/HeroPro.h"
+#include "conf/FightEntry.h"
 
 namespace HeroProCount {
 
@@ -29,5 +30,7 @@ struct UnitDesc {
 // levels at the unit's level; other kinds change nothing.
 HeroPro getAllPro(int heroId, const std::optional<UnitDesc>& desc = std::nullopt, int mode = 0);
 HeroPro& otherUpdate(HeroPro& block, int mode);
+// The block of a wave entry (id, level, star, class), its quality from the class.
+HeroPro fromEntry(const conf::FightEntry& entry, int mode);
 
 }  // namespace HeroProCount

@@ -241,7 +241,9 @@ void changeStatus(int side, int index) {
     u->blood_perBg->setPosition(overHead(*u, xOffset, height));
     u->blood_perBg->setVisible(true);
   }
-  if (s.ctorTable && s.ctorTable->Type == BattleType::Guide) {
+  // In the scripted battle an arrival opens the dialogue and waits for its end; one that comes
+  // after the dialogue is over attacks at once, or it would stand there for good.
+  if (s.ctorTable && s.ctorTable->Type == BattleType::Guide && !BattleFieldAttackHelper::state().GuideTalkDone) {
     BattleFieldAttackHelper::createGuide(1, side, index);
     return;
   }

@@ -41,6 +41,7 @@ void setList(const eng::Ptr<eng::Node>& layer, const BattleHeroListPtr& heroList
   s.GuideSprite = nullptr;
   s.fullSendBigAttack = false;
   s.GuideStatus = 0;
+  s.GuideTalkDone = false;
   s.last_use_bigAttackId.reset();
   s.layerColor = nullptr;
 }

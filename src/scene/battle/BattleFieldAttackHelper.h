@@ -35,6 +35,8 @@ struct State {
   bool GuideBigAttack = false;
   eng::Ptr<eng::Node> GuideSprite;
   int GuideStatus = 0;
+  // The scripted battle's opening dialogue is over: later arrivals attack as usual.
+  bool GuideTalkDone = false;
   // Timed attribute changes whose end timer has not fired yet.
   struct PendingChange {
     std::weak_ptr<BattleUnit> unit;

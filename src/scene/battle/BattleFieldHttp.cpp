@@ -81,7 +81,9 @@ void createGameResult() {
     }
   if (s.ctorTable && s.ctorTable->Type != BattleType::Guide && s.ctorTable->pvpRecord == 1)
     return createReplayWindow();
-  if (!s.ctorTable || s.ctorTable->Type == BattleType::Guide || s.ctorTable->pvpRecord == 1) return;
+  // The scripted battle sends nothing and shows no window: its script ends it.
+  if (s.ctorTable && s.ctorTable->Type == BattleType::Guide) return BattleFieldAttackHelper::createGuide(4);
+  if (!s.ctorTable || s.ctorTable->pvpRecord == 1) return;
   if (s.gameEnd == 2 || (s.gameEnd == 1 && lastWave)) {
     requestHttp();
     return;

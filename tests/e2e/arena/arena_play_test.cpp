@@ -35,7 +35,10 @@ std::string fixture() {
     heroes.push_back({{"Id", kTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 4}, {"c", 0}, {"d", 40},
                       {"e", {{"1", 30}, {"2", 30}, {"3", 20}}}, {"g", 4}});
   json user = {{"Level", 15}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 500}, {"Vip", 3}};
-  json guide = {{"ty", 6}, {"done", 75}};  // past the tutorial: the loading screen opens the hub
+  // Past the tutorial and its side steps: the loading screen opens the hub, no step covers it.
+  json guide = {{"ty", 6},
+                {"done", 75},
+                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   return json{{"accounts", json::array({{{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", guide}}})}}
       .dump();
 }

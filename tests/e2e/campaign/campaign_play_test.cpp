@@ -34,7 +34,10 @@ std::string fixture() {
     heroes.push_back({{"Id", kTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 3}, {"c", 0}, {"d", 10},
                       {"e", {{"1", 10}, {"2", 10}, {"3", 10}}}, {"g", 2}});
   json user = {{"Level", 10}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 50}};
-  json guide = {{"ty", 1}, {"done", 74}};  // past the tutorial: the loading screen opens the hub
+  // Past the tutorial and its side steps: the loading screen opens the hub, no step covers it.
+  json guide = {{"ty", 1},
+                {"done", 74},
+                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   return json{{"accounts", json::array({{{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", guide}}})}}
       .dump();
 }

@@ -30,7 +30,10 @@ constexpr int kSoulFactor = 100;
 
 std::string fixture() {
   json user = {{"Level", 20}, {"Gold", 100000}, {"YB", 6000}};
-  json guide = {{"ty", 1}, {"done", 74}};
+  // Past the tutorial, its side steps done: no step covers the screens.
+  json guide = {{"ty", 1},
+                {"done", 74},
+                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   json pack = json::array({{{"Id", 200100}, {"c", 2}}, {{"Id", 200102}, {"c", 1}}, {{"Id", 200301}, {"c", 1}}});
   json heroes = json::array({{{"Id", 101020}, {"a", 1}, {"b", 3}, {"d", 20}, {"g", 1}}});
   return json{{"accounts", json::array({{{"Mac", kMac}, {"User", user}, {"Guide", guide}, {"Pack", pack}, {"Heros", heroes}}})}}

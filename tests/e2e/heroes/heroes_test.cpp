@@ -38,7 +38,10 @@ std::string fixture() {
   json heroes = json::array({{{"Id", 101020}, {"a", 1}, {"b", 2}, {"c", 0}, {"d", 20}, {"g", 3},
                               {"e", {{"1", 5}, {"2", 1}, {"3", 0}}}, {"f", allWorn(3, 1, 20)}}});
   json pack = json::array({{{"Id", 10103000}, {"c", 10}}, {{"Id", 10102000}, {"c", 50}}, {{"Id", 200012}, {"c", 3}}});
-  json guide = {{"ty", 6}, {"done", 74}};
+  // Past the tutorial, its side steps done: no step covers the screens.
+  json guide = {{"ty", 6},
+                {"done", 74},
+                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   json user = {{"Level", 30}, {"Gold", 100000}, {"YB", 1000}, {"SkillPoint", 5}, {"Vip", 2}};
   json accounts = json::array({{{"Mac", kMac}, {"User", user}, {"Heros", heroes}, {"Pack", pack}, {"Guide", guide}}});
   return json{{"accounts", accounts}}.dump();

@@ -43,7 +43,10 @@ std::string fixture() {
   json heroes = json::array();
   for (size_t i = 0; i < kTeam.size(); ++i) heroes.push_back(hero(kTeam[i], static_cast<int>(i) + 1, 20));
   // Past the last tutorial checkpoint, so the loading screen hands over to the hub.
-  json guide = {{"ty", 1}, {"done", 74}};
+  // Past the tutorial, its side steps done: no step covers the screens.
+  json guide = {{"ty", 1},
+                {"done", 74},
+                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   json user = {{"Level", 20}, {"Exp", 0}, {"Power", 200}, {"Gold", 1000}};
   json accounts = json::array({{{"Mac", kWinner}, {"User", user}, {"Heros", heroes}, {"Guide", guide}},
                                {{"Mac", kLoser}, {"User", user}, {"Heros", heroes}, {"Guide", guide}}});

@@ -338,7 +338,11 @@ TEST_F(Draw, TheTutorialsHeroDrawSavesWhenItsRevealClosesAndGoesToTheHub) {
   Data::setGuide({{"done", 41}, {"ty", 1}});
   open(0, 0, 1, 0);
   net.answerNext(Answer::reply({{"Free", 0}, {"FreeT", 86400}, {"Things", {newHero(kHero)}}}));
-  layer->requestDrawCard(DrawKind::ADVANCED, 1);
+  // The player taps the step's box, whose action is the draw; the overlay goes with the tap.
+  world.runFor(0.05);
+  auto steps = gametest::childrenOf<GuideLayer>(Data::mScene.get());
+  ASSERT_EQ(steps.size(), 1u);
+  world.tapOn(steps[0]->findDescendant(GuideLayer::kTapBox));
   world.step(3);
   EXPECT_TRUE(sent(Command::GuideSave).empty());
   ASSERT_EQ(reveals().size(), 1u);

@@ -35,6 +35,8 @@ void HeroWorld::login(const json& heroes, const json& bag, const json& user) {
   json u = {{"Level", 40}, {"Gold", 100000}, {"YB", 1000}, {"SkillPoint", 5}, {"SkillTime", 300}, {"SkillCost", 50}};
   u.update(user);
   Data::setUserList(u);
+  // A player past the whole tutorial: no step covers the hero screens.
+  Data::setGuide({{"done", 75}, {"ty", 6}, {"data", R"({"complete":{"76":1,"80":1,"82":1},"detail":{}})"}});
   PlayerMgr::getInstance().setPackage(bag);
   PlayerMgr::getInstance().setHeroList(heroes);
 }

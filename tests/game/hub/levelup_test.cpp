@@ -84,6 +84,19 @@ TEST_F(LevelUp, TheStepsActionRebuildsTheHubFacingTheTreasureDungeonWithItsStep)
   EXPECT_EQ(steps[0]->step(), 56);
 }
 
+TEST_F(LevelUp, TappingStepZeroOverThePopupRunsThePopupsAction) {
+  open(12, 16);
+  GuideLayer* step = nullptr;
+  ASSERT_TRUE(world.runner().runUntil([&] { return (step = stepZero()) && step->built(); }, 60));
+  auto* box = dynamic_cast<eng::ui::Widget*>(step->findDescendant(GuideLayer::kTapBox));
+  ASSERT_NE(box, nullptr);
+  world.tapOn(box);
+  world.step(2);
+  auto steps = gametest::childrenOf<GuideLayer>(IndexScene::getScene());
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0]->step(), 56) << "the treasure dungeon's first step on a new hub";
+}
+
 TEST_F(LevelUp, ATappedBackgroundClosesThePopup) {
   TeamUpLayer* popup = open(2, 3);
   eng::Ptr<TeamUpLayer> keep(popup);

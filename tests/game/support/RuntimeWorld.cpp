@@ -19,6 +19,7 @@
 #include "conf/TableFiles.h"
 #include "lib/Data.h"
 #include "lib/SendHelper.h"
+#include "Layer/Index/GuideLayer.h"
 #include "scene/IndexScene.h"
 #include "lib/FileHelper.h"
 #include "lib/config.h"
@@ -41,6 +42,7 @@ void resetProcessTables() {
   Data::mScene = nullptr;
   AudioMgr::reset();
   IndexScene::reset();
+  GuideLayer::reset();
   DataPro::reset();
   config::STATUS_CHANGE = config::kModeLive;
   config::MODE_CHANGE = 1;

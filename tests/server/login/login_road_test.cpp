@@ -2,6 +2,7 @@
 // role flag, token renewal, and the refusal of platform logins.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 #include "tests/server/support/GameClient.h"
@@ -44,7 +45,19 @@ TEST_F(LoginRoad, GameLoginCreatesTheStartingAccount) {
   EXPECT_TRUE(std::regex_match(r["Tk"].get<std::string>(), std::regex("[0-9a-f]{32}")));
   EXPECT_EQ(r["Name"], "");
   EXPECT_EQ(r["Pack"], json::array());
-  EXPECT_EQ(r["Heros"], json::array());
+  // The tutorial's three heroes, as a summon makes them, on sites 1 to 3 (listed by id).
+  ASSERT_EQ(r["Heros"].size(), 3u);
+  const std::map<int64_t, int> sites = {{102030, 1}, {103020, 2}, {101030, 3}};
+  for (const json& h : r["Heros"]) {
+    auto site = sites.find(h["Id"].get<int64_t>());
+    ASSERT_NE(site, sites.end()) << h.dump();
+    EXPECT_EQ(h["a"], site->second) << "line-up site of " << site->first;
+    EXPECT_GE(h["b"].get<int>(), 1) << "starting star";
+    EXPECT_EQ(h["c"], 0);
+    EXPECT_EQ(h["d"], 1);
+    EXPECT_EQ(h["e"], (json{{"1", 1}, {"2", 0}, {"3", 0}}));
+    EXPECT_EQ(h["g"], 1);
+  }
   EXPECT_EQ(r["FaBaos"], (json{{"a", json::array()}, {"b", json::array()}}));
 
   const json& g = r["Guide"];

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/BattleOrder.h"
-#include "common/ToolFuncs/CardInfo.h"
 #include "common/ToolFuncs/HeroProCount.h"
 #include "engine/base/Log.h"
 #include "lib/Data.h"
@@ -69,20 +68,12 @@ std::vector<std::vector<HeroPro>> countMonster(int kind, int chapter, int stage)
   std::vector<std::vector<HeroPro>> waves;
   for (const std::string_view text : texts) {
     std::vector<conf::FightEntry> entries = parseWave(text);
-    for (auto& e : entries)
-      if (!BattleOrder::known(e.Id)) e.Id = kStandInMonster;
-    BattleOrder::sort(entries, [](const conf::FightEntry& e) { return BattleOrder::keyOf(e.Id, e.Star); });
+    BattleOrder::orderWave(entries);
     nlohmann::json stored = nlohmann::json::array();
     std::vector<HeroPro> blocks;
     for (const auto& e : entries) {
       stored.push_back({e.Id, e.Lv, e.Star, e.TotalClass});
-      HeroProCount::UnitDesc unit;
-      unit.Id = e.Id;
-      unit.Star = e.Star;
-      unit.Lv = e.Lv;
-      unit.TotalClass = e.TotalClass;
-      unit.Quality = CardInfo::getCardQuality(e.TotalClass);
-      blocks.push_back(HeroProCount::getAllPro(e.Id, unit, kind));
+      blocks.push_back(HeroProCount::fromEntry(e, kind));
     }
     Data::EPlayHeroList.push_back(std::move(stored));
     waves.push_back(std::move(blocks));

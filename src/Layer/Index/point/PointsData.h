@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/BattleOrder.h"
 #include "common/HeroPro.h"
 #include "conf/FightEntry.h"
 
 namespace PointsData {
 
 // The id an entry whose card the catalogue lacks fights as.
-inline constexpr int kStandInMonster = 150301;
+inline constexpr int kStandInMonster = BattleOrder::kStandInMonster;
 
 // A wave text, entries joined by "-", each four whole fields joined by "|"; entries whose id is 0
 // or below are dropped. An entry that does not read as four numbers is dropped with a log line.
