@@ -14,10 +14,9 @@
 #include "server/arena/ArenaAccount.h"
 #include "server/arena/ArenaStore.h"
 #include "server/arena/Entrants.h"
-#include "server/codec/Base64.h"
-#include "server/codec/Json.h"
 #include "server/commands/PlayerAccess.h"
 #include "server/features/Features.h"
+#include "server/features/KeptReplay.h"
 #include "server/features/StageBattleStore.h"
 #include "server/features/TeamRule.h"
 #include "server/log/Logger.h"
@@ -157,16 +156,6 @@ nlohmann::json startChallenge(CommandContext& ctx) {
   // The challenge's line-up is the account's team, as a stage start's is.
   StageBattleStore(db).saveTeam(e.account.uid, team);
   return {{"a", 0}};
-}
-
-// d is kept when it is base64 of a list of two lists; anything else keeps no replay.
-std::string keptReplay(const std::string& d) {
-  if (d.empty()) return "";
-  std::optional<std::string> bytes = base64Decode(d);
-  if (!bytes) return "";
-  std::optional<nlohmann::json> v = parseJson(*bytes);
-  if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_array() || !(*v)[1].is_array()) return "";
-  return d;
 }
 
 nlohmann::json endChallenge(CommandContext& ctx) {

@@ -14,10 +14,9 @@
 #include "server/arena/ArenaStore.h"
 #include "server/arena/Entrants.h"
 #include "server/clock/Clock.h"
-#include "server/codec/Base64.h"
-#include "server/codec/Json.h"
 #include "server/commands/PlayerAccess.h"
 #include "server/features/Features.h"
+#include "server/features/KeptReplay.h"
 #include "server/features/StageBattleStore.h"
 #include "server/features/TeamRule.h"
 #include "server/random/GameRandom.h"
@@ -211,16 +210,6 @@ nlohmann::json startRob(CommandContext& ctx) {
   // The rob's line-up is the account's team, as a stage start's is.
   StageBattleStore(db).saveTeam(r.account.uid, team);
   return nlohmann::json::object();
-}
-
-// d is kept when it is base64 of a list of two lists; anything else keeps no replay.
-std::string keptReplay(const std::string& d) {
-  if (d.empty()) return "";
-  std::optional<std::string> bytes = base64Decode(d);
-  if (!bytes) return "";
-  std::optional<nlohmann::json> v = parseJson(*bytes);
-  if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_array() || !(*v)[1].is_array()) return "";
-  return d;
 }
 
 nlohmann::json endRob(CommandContext& ctx) {
