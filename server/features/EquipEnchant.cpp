@@ -21,6 +21,7 @@
 #include "server/protocol/Envelope.h"
 #include "server/protocol/Reply.h"
 #include "server/rules/RulesFile.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -97,6 +98,7 @@ nlohmann::json enchant(CommandContext& ctx) {
   store.saveHero(a.uid, h);
   a.gold -= cost;
   AccountStore(ctx.services.db).save(a);
+  tasks::count(ctx.services.db, a.uid, tasks::kEnchant, 1, ctx.now);
   return {{"hero", store.record(a.uid, h)}, {"User", userRecord(a, ctx.now)}};
 }
 

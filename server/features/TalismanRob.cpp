@@ -23,6 +23,7 @@
 #include "server/rob/RobStore.h"
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -247,6 +248,7 @@ nlohmann::json endRob(CommandContext& ctx) {
     store.savePlayer(theirs);
   }
   store.savePlayer(r.record);
+  tasks::count(db, r.account.uid, tasks::kRobPiece, 1, ctx.now);
   nlohmann::json gets = nlohmann::json::array();
   if (gotPiece) gets.push_back({{"Id", piece}, {"Num", 1}});
   return {{"AddExp", 0}, {"Gold", 0}, {"HExp", 0}, {"Gets", gets}};

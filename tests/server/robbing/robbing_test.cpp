@@ -146,6 +146,10 @@ TEST_F(TalismanRobbing, AWonRobMovesThePieceAndBothSidesKeepTheirRecord) {
   EXPECT_EQ(r["AddExp"], 0);
   EXPECT_FALSE(r.contains("User"));
   EXPECT_EQ(pieces(a), 1) << "applied once";
+  EXPECT_EQ(peekCount(server.dbPath(), "SELECT count FROM task_counts WHERE uid = ? AND task_id = 605012",
+                      {std::to_string(*a.uid)}),
+            1)
+      << "the day's rob task";
   EXPECT_EQ(pieces(b), 1);
   expectRefused(end(a, *b.uid, 1), "战斗已结束");
 
