@@ -46,7 +46,9 @@ std::string fixture() {
   json pack = json::array({{{"Id", 320032}, {"c", 1}}, {{"Id", 320016}, {"c", 1}}, {{"Id", 310028}, {"c", 1}},
                            {{"Id", 310032}, {"c", 1}}, {{"Id", 310048}, {"c", 1}}, {{"Id", kArmourPiece}, {"c", 10}},
                            {{"Id", kGoldBar}, {"c", 3}}, {{"Id", kPill}, {"c", 5}}});
-  json guide = {{"ty", 6}, {"done", 74}};
+  json guide = {{"ty", 6},
+                {"done", 74},
+                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   json user = {{"Level", 50}, {"Gold", 100000}, {"YB", 100}};
   json accounts = json::array({{{"Mac", kMac}, {"User", user}, {"Heros", heroes}, {"Pack", pack}, {"Guide", guide}}});
   return json{{"accounts", accounts}}.dump();
@@ -116,8 +118,11 @@ class EquipmentE2E : public ::testing::Test {
     };
     return walk(eng::Director::getInstance()->getRunningScene());
   }
+  // The drop menu's button, the menu opened first when it is folded; the tap waits for the menu
+  // to stand still, as its buttons fly in one over the other.
   void openFromDropMenu(e2e::TestBot& bot, const char* button) {
     if (!bot.find(button)) bot.tap("Button_drop_down");
+    bot.wait(1.0);
     ASSERT_TRUE(bot.tap(button));
   }
 };
