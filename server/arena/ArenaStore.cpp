@@ -3,23 +3,9 @@
 
 #include "server/codec/Json.h"
 #include "server/store/Database.h"
+#include "server/store/IdList.h"
 
 namespace gs::arena {
-
-namespace {
-
-std::vector<std::int64_t> idsOf(const std::string& text) {
-  nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
-  std::vector<std::int64_t> out;
-  if (!v.is_array()) return out;
-  for (const auto& id : v)
-    if (id.is_number_integer()) out.push_back(id.get<std::int64_t>());
-  return out;
-}
-
-std::string textOf(const std::vector<std::int64_t>& ids) { return nlohmann::json(ids).dump(); }
-
-}  // namespace
 
 std::optional<std::int64_t> ArenaStore::rankOf(std::int64_t uid) {
   auto q = db_.query("SELECT rank FROM arena_entrants WHERE uid = ?");
