@@ -1,7 +1,7 @@
 // Declared parameters of a command: each key's type and range, checked before the command
 // touches storage. Keys of p that a command does not declare are ignored (Server, Mac, Seq).
 // Lists and maps have bounded sizes and typed entries: whole numbers in a range, or records
-// checked by a spec of their own.
+// checked by a parameter list of their own.
 #pragma once
 
 #include <cstdint>
