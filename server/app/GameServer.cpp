@@ -39,9 +39,10 @@ HttpServer::Options httpOptionsFor(const Settings& settings) {
   HttpServer::Options options;
   options.bind = settings.bind;
   options.port = settings.port;
-  // Twice the envelope bound, so an over-long envelope still reaches us and gets our own reply.
-  // Not more: libmicrohttpd clears a connection's whole memory after every request.
-  options.connectionMemory = 2 * kMaxEnvelopeText;
+  // The envelope bound and room for the request line and headers, so an envelope just over the
+  // bound still reaches us and gets our own reply. Not more: libmicrohttpd clears a connection's
+  // whole memory after every request.
+  options.connectionMemory = kMaxEnvelopeText + 32 * 1024;
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   options.threads = settings.threads ? settings.threads : std::min(cores, 16u);
   options.idleTimeoutSeconds = std::max<unsigned>(options.idleTimeoutSeconds,
