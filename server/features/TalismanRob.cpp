@@ -84,12 +84,15 @@ std::int64_t robPrice(const RobRecord& r) { return rule("buyPriceStep") * (r.bou
 
 bool isHeld(Database& db, std::int64_t uid) { return arena::ArenaStore(db).held(uid).has_value(); }
 
-// A holder's team as battle hero records: a player's rob defence, else its arena defence; a
-// computer-held entrant's defence.
+// A holder's team as battle hero records: a player's rob defence, else its arena defence, else
+// its line-up (a player who never saved a defence still defends); a computer-held entrant's
+// defence.
 nlohmann::json teamOf(Database& db, std::int64_t uid) {
-  if (!isHeld(db, uid))
-    if (auto r = RobStore(db).player(uid); r && !r->team.empty()) return arena::heroRecords(db, uid, r->team);
-  return arena::defenceOf(db, uid);
+  if (isHeld(db, uid)) return arena::defenceOf(db, uid);
+  if (auto r = RobStore(db).player(uid); r && !r->team.empty()) return arena::heroRecords(db, uid, r->team);
+  nlohmann::json arenaDefence = arena::defenceOf(db, uid);
+  if (!arenaDefence.empty()) return arenaDefence;
+  return arena::heroRecords(db, uid, StageBattleStore(db).team(uid));
 }
 
 bool holds(Database& db, std::int64_t uid, std::int64_t piece) {

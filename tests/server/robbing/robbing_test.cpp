@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kPiece = 4601001;  // the first piece of talisman 460100
 constexpr int kOtherPiece = 4601002;
+constexpr int kLinedPiece = 4601003;  // held by one player only, who saved no defence
 
 json hero(int id, int level) {
   return {{"Id", id}, {"a", 0}, {"b", 2}, {"c", 0}, {"d", level}, {"g", 2}};
@@ -33,8 +34,11 @@ json account(const std::string& mac, int level, int vip, int ingots, int pieces)
 }
 
 std::string fixture() {
+  json lined = account("rob-lined", 30, 0, 0, 0);
+  lined["FaBaos"] = {{"a", json::array()}, {"b", json::array({{{"Id", kLinedPiece}, {"c", 1}}})}};
+  for (size_t i = 0; i < 2; ++i) lined["Heros"][i]["a"] = static_cast<int>(i) + 1;  // 101020, 102020 on its line-up
   json accounts = json::array({account("rob-a", 30, 0, 0, 0), account("rob-b", 30, 0, 0, 2),
-                               account("rob-vip", 30, 2, 100, 0), account("rob-young", 27, 0, 0, 0)});
+                               account("rob-vip", 30, 2, 100, 0), account("rob-young", 27, 0, 0, 0), lined});
   return json{{"accounts", accounts}}.dump();
 }
 
@@ -128,6 +132,18 @@ TEST_F(TalismanRobbing, DefenceAndAHoldersTeam) {
   EXPECT_EQ(team["heros"][0]["c"], 103020);
   EXPECT_EQ(find(s["OUser"], *b.uid)["Capa"], d["Capa"]);
   expectRefused(client.send(a, 58, {{"UId", 424242}}), "对手已变化，请刷新");
+}
+
+TEST_F(TalismanRobbing, AHolderWhoNeverSavedADefenceDefendsWithItsLineUp) {
+  Device a = logged("rob-a"), lined = logged("rob-lined");
+  json s = info(a, kLinedPiece);
+  const json holder = find(s["OUser"], *lined.uid);
+  ASSERT_TRUE(holder.is_object()) << s.dump();
+  json team = client.send(a, 58, {{"UId", *lined.uid}});
+  ASSERT_EQ(team["heros"].size(), 2u) << team.dump();
+  EXPECT_EQ(team["heros"][0]["c"], 101020);
+  EXPECT_EQ(team["heros"][1]["c"], 102020);
+  EXPECT_GT(holder["Capa"].get<std::int64_t>(), 0) << "the power of the team it defends with";
 }
 
 TEST_F(TalismanRobbing, AWonRobMovesThePieceAndBothSidesKeepTheirRecord) {
