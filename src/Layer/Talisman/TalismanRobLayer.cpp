@@ -300,7 +300,9 @@ void TalismanRobLayer::cleanup() {
     m_cleanedUp = true;
     stopListening();
     if (Data::TalismanRobLayer.get() == this) Data::TalismanRobLayer = nullptr;
-    TalismanMgr::getInstance().m_synthLayer = nullptr;
+    // Forget only ourselves: a rob screen opened beneath is not the one the manager holds.
+    TalismanMgr& mgr = TalismanMgr::getInstance();
+    if (mgr.m_synthLayer.get() == this) mgr.m_synthLayer = nullptr;
     GameMgr::getInstance().dispatchCustomEvent(std::string(Constant::EventName::Global_Refresh));
   }
   eng::Layer::cleanup();

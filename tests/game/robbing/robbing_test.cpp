@@ -316,4 +316,47 @@ TEST_F(Robbing, TheManagerOpensTheScreenFromTheReplyForTheWantedPiece) {
   EXPECT_EQ(Data::TalismanRobLayer, nullptr);
 }
 
+TEST_F(Robbing, TheManagerPlacesTheScreenAndHoldsOnlyTheOneItSwitchedTo) {
+  TalismanMgr::destroyInstance();
+  TalismanMgr& mgr = TalismanMgr::getInstance();
+  // The synthesis screen held in front.
+  mgr.toggleToSynth();
+  world.step();
+  eng::Ptr<eng::Node> synth = mgr.m_synthLayer;
+  ASSERT_NE(synth, nullptr);
+
+  // The way in by function id or the package: the default piece, z 0 beneath, the screen to close
+  // closed, nothing held anew.
+  auto package = eng::Layer::create();
+  world.scene()->addChild(package, TalismanMgr::kFrontZ);
+  net->answerNext(Answer::reply(reply(0)));
+  TalismanMgr::openRobLayer(package.get());
+  world.step(3);
+  ASSERT_EQ(sent(Command::RobInfo).size(), 1u);
+  EXPECT_EQ(sent(Command::RobInfo)[0].p["Id"], CardFactory::getInstance().getDefaultTalismanPiece()->Id);
+  auto* beneath = static_cast<TalismanRobLayer*>(Data::TalismanRobLayer.get());
+  ASSERT_NE(beneath, nullptr);
+  EXPECT_EQ(beneath->getParent(), world.scene());
+  EXPECT_EQ(beneath->getLocalZOrder(), 0);
+  EXPECT_EQ(package->getParent(), nullptr) << "the screen to close";
+  EXPECT_EQ(mgr.m_synthLayer, synth);
+  // Closing that rob screen leaves the held synthesis screen held.
+  tap(beneath->m_widget.get(), "Close_Btn");
+  EXPECT_EQ(mgr.m_synthLayer, synth);
+
+  // The switch from the synthesis screen: the rob screen at z 10 takes its place and is held;
+  // closing it lets go of it.
+  net->answerNext(Answer::reply(reply(1)));
+  mgr.toggleToRob(pieces[1].Id);
+  world.step(3);
+  auto* front = static_cast<TalismanRobLayer*>(Data::TalismanRobLayer.get());
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(sent(Command::RobInfo).back().p["Id"], pieces[1].Id);
+  EXPECT_EQ(front->getLocalZOrder(), TalismanMgr::kFrontZ);
+  EXPECT_EQ(mgr.m_synthLayer.get(), front);
+  EXPECT_EQ(synth->getParent(), nullptr);
+  tap(front->m_widget.get(), "Close_Btn");
+  EXPECT_EQ(mgr.m_synthLayer, nullptr);
+}
+
 }  // namespace
