@@ -3,7 +3,9 @@
 // HTTP stack and thread pool (the ceiling). 1, 8 or 64 clients at once, each on its own thread
 // and keep-alive connection from its own loopback address, a fresh envelope per request. And the
 // arena's state (30, which draws and keeps four opponents) and an opponent's team (41) of a
-// level-15 account among the 2000 computer-held entrants.
+// level-15 account among the 2000 computer-held entrants. And a sale of 200 distinct bag items
+// (14), one of each per request, from a bag holding 999 of each: props, equipment, equipment
+// pieces and hero souls.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -11,12 +13,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "conf/Constant.h"
+#include "conf/Equip.h"
+#include "conf/HeroES.h"
+#include "conf/TableFiles.h"
+#include "conf/Tool.h"
 #include "server/app/GameServer.h"
 #include "server/codec/Base64.h"
 #include "server/codec/Digest.h"
@@ -98,6 +106,8 @@ struct World {
   std::string fixed = gs::encodeReply(nlohmann::json{{"a", 0}});
   Player player;
   Player arenaPlayer{"bench-arena", 0, "-1", ""};
+  Player seller{"bench-seller", 0, "-1", ""};
+  nlohmann::json saleList = nlohmann::json::array();
 
   World() {
     std::filesystem::create_directories(folder);
@@ -111,12 +121,14 @@ struct World {
     json heroes = json::array({json{{"Id", 101020}, {"a", 1}, {"b", 3}, {"d", 15}, {"e", {{"1", 10}}}, {"g", 2}},
                                json{{"Id", 102020}, {"a", 2}, {"b", 3}, {"d", 15}, {"e", {{"1", 10}}}, {"g", 2}}});
     json account = {{"Mac", arenaPlayer.mac}, {"User", {{"Level", 15}}}, {"Heros", heroes}};
-    std::ofstream(s.fixture) << json{{"accounts", json::array({account})}}.dump();
+    conf::setFileReader(conf::folderReader(s.data));  // the tables the sale list is drawn from
+    json sellerAccount = {{"Mac", seller.mac}, {"User", {{"Level", 30}}}, {"Pack", saleStock()}};
+    std::ofstream(s.fixture) << json{{"accounts", json::array({account, sellerAccount})}}.dump();
     game = std::make_unique<gs::GameServer>(s, log);
     trivial = std::make_unique<gs::HttpServer>(
         gs::httpOptionsFor(s), [this](const gs::HttpRequest&) { return fixed; }, log);
     Connection c(game->port(), 0);
-    for (Player* p : {&player, &arenaPlayer}) {
+    for (Player* p : {&player, &arenaPlayer, &seller}) {
       c.post(p->envelope(1, {}));
       auto login = gs::base64Decode(c.post(p->envelope(3, {{"ty", 1}, {"dev", "bench"}})));
       auto reply = login ? gs::parseJson(*login) : std::nullopt;
@@ -128,6 +140,24 @@ struct World {
     // The arena's first command makes its computer-held entrants; the defence is saved.
     c.post(arenaPlayer.envelope(31, {{"Team", nlohmann::json::array({101020, 102020})}}));
   }
+  // 200 distinct priced items: the props and equipment with a price, then equipment pieces and
+  // hero souls.
+  nlohmann::json saleStock() {
+    nlohmann::json stock = nlohmann::json::array();
+    auto add = [&](int id) {
+      if (stock.size() >= kSaleEntries) return;
+      stock.push_back({{"Id", id}, {"c", 999}});
+      saleList.push_back({{"Id", id}, {"c", 1}});
+    };
+    for (const auto& [id, row] : conf::Tool::rows())
+      if (id < Constant::PieceIdInProp && row.Gold && *row.Gold > 0) add(id);
+    for (const auto& entry : conf::Equip::all()) add(entry.first);
+    for (const auto& entry : conf::Equip::all()) add(entry.first * 100);
+    for (const auto& entry : conf::HeroES::all()) add(entry.first * 100);  // hero souls
+    return stock;
+  }
+  static constexpr std::size_t kSaleEntries = 200;
+
   ~World() {
     game.reset();
     trivial.reset();
@@ -144,8 +174,9 @@ World& world() {
 // Each iteration: every client sends kRound requests, one after another, all clients at once.
 constexpr int kRound = 50;
 
+// A reply the command refused, or none, fails the run; `ok` checks a reply's text besides.
 void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::json params,
-         Player World::*who = &World::player) {
+         Player World::*who = &World::player, const std::function<bool(const std::string&)>& ok = {}) {
   World& w = world();
   const Player& base = w.*who;
   if (base.token.empty()) {
@@ -155,10 +186,13 @@ void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::jso
   const int clients = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<Connection>> connections;
   std::vector<Player> players;
+  // Devices of their own in every run, so that a write's counters never meet an earlier run's.
+  static int runs = 0;
+  ++runs;
   for (int i = 0; i < clients; ++i) {
     connections.push_back(std::make_unique<Connection>(port, i));
     players.push_back(base);
-    players.back().mac = base.mac + "-" + std::to_string(i);
+    players.back().mac = base.mac + "-" + std::to_string(runs) + "-" + std::to_string(i);
   }
   std::vector<double> micros;
   micros.reserve(1 << 16);
@@ -174,7 +208,8 @@ void run(benchmark::State& state, std::uint16_t port, int command, nlohmann::jso
         for (int k = 0; k < kRound; ++k) {
           std::string text = players[i].envelope(command, params);
           auto start = Clock::now();
-          bad = bad || connections[i]->post(text).empty();
+          const std::string& body = connections[i]->post(text);
+          bad = bad || body.empty() || (ok && !ok(body));
           mine.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
         std::lock_guard lock(gather);
@@ -205,6 +240,26 @@ void BM_Command41OpponentTeam(benchmark::State& state) {
   run(state, world().game->port(), 41, {{"UId", 1000}}, &World::arenaPlayer);
 }
 
+// Every sale must be applied (a reply with the player record), not refused for a short bag.
+bool soldAll(const std::string& body) {
+  auto text = gs::base64Decode(body);
+  auto reply = text ? gs::parseJson(*text) : std::nullopt;
+  return reply && reply->contains("User") && !reply->contains("c");
+}
+void BM_Command14Sale200(benchmark::State& state) {
+  World& w = world();
+  if (w.saleList.size() != World::kSaleEntries) {
+    state.SkipWithError("fewer than 200 priced items in the tables");
+    return;
+  }
+  run(state, w.game->port(), 14, {{"List", w.saleList}}, &World::seller, soldAll);
+}
+// The same write with one entry: the sale's fixed cost (envelope, transaction, commit).
+void BM_Command14Sale1(benchmark::State& state) {
+  World& w = world();
+  run(state, w.game->port(), 14, {{"List", nlohmann::json::array({w.saleList.at(0)})}}, &World::seller, soldAll);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TrivialHandler)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
@@ -212,4 +267,7 @@ BENCHMARK(BM_Command5PlayerRecord)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
 BENCHMARK(BM_Command71HubState)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
 BENCHMARK(BM_Command30ArenaInfo)->Arg(1)->UseRealTime();
 BENCHMARK(BM_Command41OpponentTeam)->Arg(1)->UseRealTime();
+// 999 of each item: 10 rounds of 50 sales of all 200 and 4 of the first alone leave some over.
+BENCHMARK(BM_Command14Sale200)->Arg(1)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_Command14Sale1)->Arg(1)->Iterations(4)->UseRealTime();
 BENCHMARK_MAIN();
