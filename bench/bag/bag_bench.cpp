@@ -15,12 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Layer/PlayerPackage/PackageLayer.h"
-#include "Utils/ResourceHelper.h"
+#include "bench/support/BenchScene.h"
 #include "common/PlayerMgr.h"
 #include "conf/TableFiles.h"
-#include "engine/app/HeadlessRunner.h"
-#include "engine/render/HeadlessBackend.h"
-#include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/ListView.h"
 #include "lib/Data.h"
 
@@ -68,29 +65,16 @@ void installTables() {
   });
 }
 
-struct Run {
-  eng::HeadlessRunner runner{eng::HeadlessRunner::kDefaultStep, std::make_unique<eng::HeadlessBackend>()};
-  eng::Ptr<eng::Scene> scene = eng::Scene::create();
+struct Run : bench::BenchScene {
   Run() {
     installTables();
-    auto& files = runner.director().fileUtils();
-    files.setDefaultResourceRootPath(GAME_ROOT_DIR);
-    ResourceHelper::setSearchPath(files);
-    runner.director().runWithScene(scene);
-    Data::mScene = scene;
-    runner.step();
-    for (const char* sheet : {"role", "equip", "prop", "talisman", "skill"})
-      eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string("res/resource/images/small/") + sheet + ".plist");
     Data::setUserList({{"Level", 60}, {"Gold", 100000}});
     json bag = json::array();
     for (int k = 0; k < kProps; ++k) bag.push_back({{"Id", kFirstProp + k}, {"c", 1 + k % 20}});
     for (int k = 0; k < kEquips; ++k) bag.push_back({{"Id", kFirstEquip + k}, {"c", 1 + k % 3}});
     PlayerMgr::getInstance().setPackage(bag);
   }
-  ~Run() {
-    Data::mScene = nullptr;
-    PlayerMgr::destroyInstance();
-  }
+  ~Run() { PlayerMgr::destroyInstance(); }
   double timedStep() {
     const auto start = Clock::now();
     runner.step();

@@ -13,12 +13,9 @@
 
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/HeroListLayer.h"
-#include "Utils/ResourceHelper.h"
+#include "bench/support/BenchScene.h"
 #include "common/PlayerMgr.h"
 #include "conf/TableFiles.h"
-#include "engine/app/HeadlessRunner.h"
-#include "engine/render/HeadlessBackend.h"
-#include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/ListView.h"
 #include "lib/Data.h"
 
@@ -59,19 +56,9 @@ void installCatalogue() {
   });
 }
 
-struct Run {
-  eng::HeadlessRunner runner{eng::HeadlessRunner::kDefaultStep, std::make_unique<eng::HeadlessBackend>()};
-  eng::Ptr<eng::Scene> scene = eng::Scene::create();
+struct Run : bench::BenchScene {
   Run() {
     installCatalogue();
-    auto& files = runner.director().fileUtils();
-    files.setDefaultResourceRootPath(GAME_ROOT_DIR);
-    ResourceHelper::setSearchPath(files);
-    runner.director().runWithScene(scene);
-    Data::mScene = scene;
-    runner.step();
-    for (const char* sheet : {"role", "equip", "prop", "talisman", "skill"})
-      eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string("res/resource/images/small/") + sheet + ".plist");
     Data::setUserList({{"Level", 60}, {"Gold", 100000}, {"SkillPoint", 5}});
     json bag = json::array(), owned = json::array();
     for (int k = 0; k < kHeroes; ++k) {
@@ -86,10 +73,7 @@ struct Run {
     PlayerMgr::getInstance().setPackage(bag);
     PlayerMgr::getInstance().setHeroList(owned);
   }
-  ~Run() {
-    Data::mScene = nullptr;
-    PlayerMgr::destroyInstance();
-  }
+  ~Run() { PlayerMgr::destroyInstance(); }
 };
 
 void BM_HeroList200BusiestFrame(benchmark::State& state) {

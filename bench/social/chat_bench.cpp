@@ -8,11 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Layer/Chat/ChatLayer.h"
-#include "Utils/ResourceHelper.h"
+#include "bench/support/BenchScene.h"
 #include "common/PlayerMgr.h"
-#include "engine/app/HeadlessRunner.h"
-#include "engine/render/HeadlessBackend.h"
-#include "engine/texture/SpriteFrameCache.h"
 #include "engine/ui/ListView.h"
 #include "lib/Data.h"
 
@@ -34,15 +31,9 @@ json fiftyLines() {
 
 // The load alone (drawn: false), or the load and the frame it happens in, drawn headless.
 void chatLoad(benchmark::State& state, bool drawn) {
-  eng::HeadlessRunner runner{eng::HeadlessRunner::kDefaultStep, std::make_unique<eng::HeadlessBackend>()};
-  eng::Ptr<eng::Scene> scene = eng::Scene::create();
-  auto& files = runner.director().fileUtils();
-  files.setDefaultResourceRootPath(GAME_ROOT_DIR);
-  ResourceHelper::setSearchPath(files);
-  runner.director().runWithScene(scene);
-  Data::mScene = scene;
-  runner.step();
-  eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("res/resource/images/small/role.plist");
+  bench::BenchScene game({"role"});
+  eng::HeadlessRunner& runner = game.runner;
+  eng::Ptr<eng::Scene>& scene = game.scene;
   PlayerMgr::getInstance().m_UId = kMe;
   const json lines = fiftyLines();
   auto chat = ChatLayer::create(lines);
@@ -56,7 +47,6 @@ void chatLoad(benchmark::State& state, bool drawn) {
   }
   state.counters["rows"] = static_cast<double>(rows);
   chat->removeFromParent();
-  Data::mScene = nullptr;
   PlayerMgr::destroyInstance();
 }
 void BM_ChatLoadFiftyLines(benchmark::State& state) { chatLoad(state, false); }
