@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/WearEquipAlert.h"
@@ -110,13 +109,7 @@ class EquipmentE2E : public ::testing::Test {
   }
   template <class T>
   static T* onScene() {
-    std::function<T*(eng::Node*)> walk = [&](eng::Node* n) -> T* {
-      if (auto* t = dynamic_cast<T*>(n)) return t;
-      for (const auto& c : n->getChildren())
-        if (T* t = walk(c.get())) return t;
-      return nullptr;
-    };
-    return walk(eng::Director::getInstance()->getRunningScene());
+    return e2e::firstOfType<T>(eng::Director::getInstance()->getRunningScene());
   }
   // The drop menu's button, the menu opened first when it is folded; the tap waits for the menu
   // to stand still, as its buttons fly in one over the other.

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 
 #include "Layer/Index/PointsLayer.h"
@@ -100,13 +99,7 @@ class RobbingPlay : public ::testing::Test {
 
   template <class T>
   static T* onScene() {
-    std::function<T*(eng::Node*)> walk = [&](eng::Node* n) -> T* {
-      if (auto* t = dynamic_cast<T*>(n)) return t;
-      for (const auto& c : n->getChildren())
-        if (T* t = walk(c.get())) return t;
-      return nullptr;
-    };
-    return walk(eng::Director::getInstance()->getRunningScene());
+    return e2e::firstOfType<T>(eng::Director::getInstance()->getRunningScene());
   }
   static std::string textOf(eng::Node* root, const std::string& name) {
     auto* t = dynamic_cast<eng::ui::Text*>(root->findDescendant(name));

@@ -51,4 +51,14 @@ class TestBot {
 // top).
 std::vector<eng::ui::Widget*> visibleWidgets(eng::Node* root, std::string_view name);
 
+// The first node of type T under root (root included), depth first in child order; null when none.
+template <class T>
+T* firstOfType(eng::Node* root) {
+  if (!root) return nullptr;
+  if (auto* t = dynamic_cast<T*>(root)) return t;
+  for (const auto& child : root->getChildren())
+    if (T* t = firstOfType<T>(child.get())) return t;
+  return nullptr;
+}
+
 }  // namespace e2e
