@@ -7,7 +7,6 @@
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/director/Director.h"
-#include "engine/render/HeadlessBackend.h"
 #include "engine/ui/Widget.h"
 #include "lib/Data.h"
 #include "lib/GuideHelper.h"
@@ -49,15 +48,7 @@ int runLoginSmoke(eng::HeadlessRunner& runner) {
   d.dispatchTouch(eng::TouchPhase::Began, 1, centre);
   d.dispatchTouch(eng::TouchPhase::Ended, 1, centre);
   if (!reach(Data::kStatusLoading)) return stop("the game login did not open the loading screen");
-  // The scripted first battle is not built yet: its frame would show nothing, so the picture
-  // kept is the loading screen's last one.
-  auto* frames = dynamic_cast<eng::HeadlessBackend*>(&d.backend());
-  auto holdBeforePlaceholder = [&] {
-    eng::Scene* next = d.getPendingScene();
-    if (frames && next && next->getName() == GuideHelper::kFirstBattleScene) frames->setHeld(true);
-  };
-  if (!runner.runUntil([&] { holdBeforePlaceholder(); return handedOver(d); }, kStageFrames))
-    return stop("loading never finished");
+  if (!runner.runUntil([&] { return handedOver(d); }, kStageFrames)) return stop("loading never finished");
   runner.step(2);
   std::printf("smoke: logged in as player %lld, loading opened %s\n", static_cast<long long>(Data::userInt("UId")),
               Data::status == Data::kStatusHub ? "the hub" : "the scripted first battle");

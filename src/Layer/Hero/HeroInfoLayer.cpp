@@ -568,26 +568,33 @@ void HeroInfoLayer::wearTalisman(const std::string& uk) {
 // ---- tutorial ----
 
 void HeroInfoLayer::startTutorial() {
+  // The actions outlive their steps: a detail that has gone is left alone.
+  eng::Ptr<HeroInfoLayer> self(this);
   if (guideInt("Done") == 36) {
-    GuideSprite = GuideLayer::new_(38, [this] { equipBtnOnTouched(1); });
+    GuideSprite = GuideLayer::new_(38, [self] {
+      if (self->isRunning()) self->equipBtnOnTouched(1);
+    });
   } else if (guideInt("Start") == 76) {
-    GuideSprite = GuideLayer::new_(78, [this] {
+    GuideSprite = GuideLayer::new_(78, [self] {
       auto& guide = Data::GuideList["Guide"];
       guide["data"]["complete"]["76"] = 1;
       guide["Start"] = 0;
       SendHelper::createGuide();
-      selectTab(m_widget->find<eng::ui::Button>("Add_Exp_Btn"));
-      GuideSprite = GuideLayer::new_(79);
+      if (!self->isRunning()) return;
+      self->selectTab(self->m_widget->find<eng::ui::Button>("Add_Exp_Btn"));
+      self->GuideSprite = GuideLayer::new_(79);
     });
   } else if (guideInt("Start") == 80) {
-    GuideSprite = GuideLayer::new_(81, [this] {
-      GuideSprite = GuideLayer::new_(79);
-      selectTab(m_widget->find<eng::ui::Button>("Skill_Btn"));
+    GuideSprite = GuideLayer::new_(81, [self] {
+      if (self->isRunning()) {
+        self->GuideSprite = GuideLayer::new_(79);
+        self->selectTab(self->m_widget->find<eng::ui::Button>("Skill_Btn"));
+      }
       auto& guide = Data::GuideList["Guide"];
       guide["data"]["complete"]["80"] = 1;
       guide["Start"] = 0;
       SendHelper::createGuide();
-      GuideSprite = GuideLayer::new_(84);
+      if (self->isRunning()) self->GuideSprite = GuideLayer::new_(84);
     });
   }
 }

@@ -220,8 +220,12 @@ void HeroListLayer::organizeHeroList() {
   m_unownHeroList = unowned;
 
   if (m_summonAbleNum > 0 && guideInt("Type") < 6) {
-    GuideSprite = GuideLayer::new_(74, [this] {
-      if (m_summonAbleNum > 0 && isSummonable(*m_ownHeroList.front())) summon(m_ownHeroList.front()->Id, true);
+    eng::Ptr<HeroListLayer> self(this);
+    GuideSprite = GuideLayer::new_(74, [self] {
+      // The action outlives the step: a list that has gone summons nothing.
+      if (!self->isRunning()) return;
+      if (self->m_summonAbleNum > 0 && isSummonable(*self->m_ownHeroList.front()))
+        self->summon(self->m_ownHeroList.front()->Id, true);
     });
   }
 }
@@ -396,7 +400,10 @@ void HeroListLayer::startTutorial() {
     step = 80;
   }
   if (step == 0) return;
-  GuideSprite = GuideLayer::new_(step, [this] { openHeroInfo(1); });
+  eng::Ptr<HeroListLayer> self(this);
+  GuideSprite = GuideLayer::new_(step, [self] {
+    if (self->isRunning()) self->openHeroInfo(1);
+  });
 }
 
 void HeroListLayer::onEnter() {

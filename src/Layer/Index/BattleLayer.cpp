@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Layer/Hero/HeroListLayer.h"
 #include "Layer/Index/GuideLayer.h"
 #include "Layer/Index/PointsLayer.h"
 #include "Layer/Index/point/PointsHelper.h"
@@ -24,6 +25,7 @@
 #include "lib/Data.h"
 #include "lib/LoadAsync.h"
 #include "lib/UiHelper.h"
+#include "scene/IndexScene.h"
 #include "scene/battle/BattleWidgets.h"
 #include "socket/Command.h"
 #include "socket/socketInit.h"
@@ -164,8 +166,11 @@ void BattleLayer::new_(int kind, const json& chapterArg, const json& stageArg) {
     map->m_background->setPosition(win.width / 2, win.height / 2);
     map->addChild(map->m_background, -1);
   }
+  IndexScene::setDropAction(2);
   map->createHome();
   if (PointsHelper::atGuide(1, 22)) GuideLayer::new_(23);
+  // A hero list open beneath (the map opened from an item's source) waits until the map closes.
+  if (HeroListLayer* list = HeroListLayer::getLayer()) list->setVisible(false);
 }
 
 void BattleLayer::onEnter() {
@@ -388,6 +393,7 @@ void BattleLayer::closeLayer() {
   eng::Ptr<BattleLayer> keep = this;
   removeFromParent();
   GameMgr::getInstance().showPlayerInfo(true);
+  if (HeroListLayer* list = HeroListLayer::getLayer()) list->setVisible(true);
 }
 
 void BattleLayer::updateLine() {

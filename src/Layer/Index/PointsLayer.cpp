@@ -238,7 +238,8 @@ void PointsLayer::createEnemyPreview() {
       if (auto head = UiHelper::getHeadPath(id).sprite) {
         const double high = isBoss ? 106 : 98;
         const double s = high / std::max(1.0, head->getContentSize().height);
-        head->setScale(-s, s);
+        // Not mirrored: our head pictures carry the unit's name, which would read backwards.
+        head->setScale(s);
         head->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
         frame->addChild(head, -1);
       }

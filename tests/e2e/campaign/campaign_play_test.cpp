@@ -9,11 +9,13 @@
 #include <fstream>
 
 #include "Layer/Index/BattleLayer.h"
+#include "Layer/Index/GuideLayer.h"
 #include "Layer/Index/PointsLayer.h"
 #include "common/PlayerMgr.h"
 #include "lib/Data.h"
 #include "lib/LoginSmoke.h"
 #include "scene/BattleFieldScene.h"
+#include "scene/IndexScene.h"
 #include "scene/battle/BattleFieldHttp.h"
 #include "tests/e2e/support/ClientRun.h"
 #include "tests/e2e/support/TestBot.h"
@@ -27,6 +29,8 @@ using nlohmann::json;
 const std::string kKey = "e2eKey-25";
 const std::string kPlayer = "5a6e0000000000000000000000000025";
 const std::vector<int64_t> kTeam = {101020, 102020, 103020};
+const std::string kTutorialPlayer = "5a6e0000000000000000000000002522";
+const std::vector<int64_t> kTutorialTeam = {102030, 103020, 101030};
 
 std::string fixture() {
   json heroes = json::array();
@@ -38,7 +42,18 @@ std::string fixture() {
   json guide = {{"ty", 1},
                 {"done", 74},
                 {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
-  return json{{"accounts", json::array({{{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", guide}}})}}
+  // A new player who named the team and met the three heroes: the tutorial stands at the
+  // campaign building. The heroes are as a new account gets them, on sites 1 to 3.
+  json trio = json::array();
+  for (size_t i = 0; i < kTutorialTeam.size(); ++i)
+    trio.push_back({{"Id", kTutorialTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 1}, {"c", 0}, {"d", 1},
+                    {"e", {{"1", 1}, {"2", 0}, {"3", 0}}}, {"g", 1}});
+  json newcomer = {{"Level", 1}, {"Exp", 0}, {"Power", 60}, {"Gold", 10000}, {"YB", 200}, {"Name", "花果山"}};
+  json atCampaign = {{"ty", 1},
+                     {"done", 22},
+                     {"data", {{"complete", {{"10", 1}, {"14", 1}, {"18", 1}, {"22", 1}}}, {"detail", json::object()}}}};
+  return json{{"accounts", json::array({{{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", guide}},
+                                        {{"Mac", kTutorialPlayer}, {"User", newcomer}, {"Heros", trio}, {"Guide", atCampaign}}})}}
       .dump();
 }
 
@@ -49,10 +64,10 @@ class CampaignPlay : public ::testing::Test {
   gstest::TempDir home;
   e2e::Installation inst{home.file("data"), home.file("config")};
 
-  std::unique_ptr<e2e::ClientRun> login() {
+  std::unique_ptr<e2e::ClientRun> login(const std::string& device = kPlayer) {
     e2e::writeClientSettings(inst, server.port(), kKey);
     std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kPlayer;
+    std::ofstream(inst.dataFolder + "/DeviceId") << device;
     auto run = std::make_unique<e2e::ClientRun>(inst);
     if (runLoginSmoke(run->runner()) != 0) return nullptr;
     return run;
@@ -86,6 +101,24 @@ class CampaignPlay : public ::testing::Test {
     EXPECT_EQ(Data::userInt("MaxIns"), stored("max_ins"));
     EXPECT_EQ(Data::userInt("MaxClass"), stored("max_class"));
     expectBagsAgree();
+  }
+  std::string storedGuide(const char* column) {
+    auto rows = gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM guides WHERE uid = ?", {uid()});
+    return rows.empty() ? "" : rows[0];
+  }
+  static GuideLayer* shown(int step) {
+    GuideLayer* g = GuideLayer::current();
+    return g && g->step() == step && g->built() && g->getParent() ? g : nullptr;
+  }
+  // Waits for the step, then taps its tap box like a player.
+  static bool play(e2e::TestBot& bot, int step, double seconds = 15) {
+    if (!bot.waitUntil([&] { return shown(step) != nullptr; }, seconds)) {
+      ADD_FAILURE() << "step " << step << " never showed (current " << GuideLayer::currentStep() << ")";
+      return false;
+    }
+    bot.wait(0.3);
+    bot.screenshot("tutorial_step_" + std::to_string(step));
+    return bot.tap(GuideLayer::kTapBox, 2);
   }
   // The campaign building of the hub.
   void openMap(e2e::TestBot& bot) {
@@ -173,6 +206,48 @@ TEST_F(CampaignPlay, AStageFromTheHubAndBackThenASweep) {
   ASSERT_TRUE(bot.waitUntil([] { return BattleLayer::current() == nullptr; }));
   bot.screenshot("hub_after");
   EXPECT_GE(bot.screens().size(), 9u);
+}
+
+TEST_F(CampaignPlay, ANewPlayerIsLedThroughTheFirstStageAndBackToTheHub) {
+  BattleFieldScene::resetBattle();
+  auto run = login(kTutorialPlayer);
+  ASSERT_TRUE(run) << server.log();
+  e2e::TestBot bot(*run);
+  // The start-up resumes the segment at the campaign building.
+  ASSERT_TRUE(play(bot, 22));
+  ASSERT_TRUE(play(bot, 23)) << server.log();
+  ASSERT_NE(BattleLayer::current(), nullptr);
+  ASSERT_TRUE(play(bot, 24));
+  ASSERT_NE(PointsLayer::current(), nullptr);
+  for (int step : {25, 26, 27}) ASSERT_TRUE(play(bot, step));
+  ASSERT_TRUE(bot.waitUntil([] { return shown(28) != nullptr; }));
+  EXPECT_EQ(PointsLayer::getQueue(), kTutorialTeam);
+  ASSERT_TRUE(play(bot, 28));
+
+  // Between waves the step on the next-wave button walks on; the won window saves checkpoint 36.
+  ASSERT_TRUE(bot.waitFor("Button_top_pause", 20)) << server.log();
+  bot.wait(2);
+  bot.screenshot("tutorial_battle");
+  int walks = 0;
+  ASSERT_TRUE(bot.waitUntil([&] {
+    if (shown(29) && bot.tap(GuideLayer::kTapBox, 0)) ++walks;
+    return shown(35) != nullptr;
+  }, 300)) << server.log();
+  EXPECT_EQ(walks, 2);
+  EXPECT_EQ(BattleFieldScene::battle().gameEnd, 1);
+  ASSERT_TRUE(play(bot, 35));
+
+  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && shown(36) != nullptr; }, 10));
+  bot.wait(1);
+  bot.screenshot("tutorial_hub_step_36");
+  EXPECT_EQ(storedGuide("done"), "36");
+  EXPECT_EQ(storedGuide("type"), "1");
+  EXPECT_TRUE(json::parse(storedGuide("data"))["complete"].contains("36"));
+  EXPECT_GE(storedStars(1), 1);
+  EXPECT_EQ(Data::userInt("MaxClass"), stored("max_class"));
+  EXPECT_EQ(stored("max_class"), 1);
+  expectRecordsAgree();
+  EXPECT_EQ(run->director().errors().errorCount(), 0);
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/HeroListLayer.h"
+#include "Layer/Index/GuideLayer.h"
 #include "common/PlayerMgr.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "lib/Data.h"
 #include "lib/LoginSmoke.h"
+#include "scene/IndexScene.h"
 #include "tests/e2e/support/ClientRun.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
@@ -25,6 +27,9 @@ using nlohmann::json;
 
 const std::string kKey = "e2eKey-26";
 const std::string kMac = "5a6e0000000000000000000000000026";
+const std::string kNewcomer = "5a6e0000000000000000000000002636";
+const std::string kSideTutorial = "5a6e0000000000000000000000002676";
+constexpr int kFirstSlotItem = 301010;  // slot 1 of every first-class hero of the trio
 
 json allWorn(int refinedSlot, int level, int exp) {
   json f = json::object();
@@ -44,6 +49,23 @@ std::string fixture() {
                 {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   json user = {{"Level", 30}, {"Gold", 100000}, {"YB", 1000}, {"SkillPoint", 5}, {"Vip", 2}};
   json accounts = json::array({{{"Mac", kMac}, {"User", user}, {"Heros", heroes}, {"Pack", pack}, {"Guide", guide}}});
+  // A new player back from the first stage: the tutorial points at the heroes button. The three
+  // heroes as a new account gets them; the bag holds the item of their first slot.
+  json trio = json::array();
+  int site = 0;
+  for (int id : {102030, 103020, 101030})
+    trio.push_back({{"Id", id}, {"a", ++site}, {"b", 1}, {"c", 0}, {"d", 1}, {"e", {{"1", 1}, {"2", 0}, {"3", 0}}}, {"g", 1}});
+  accounts.push_back({{"Mac", kNewcomer},
+                      {"User", {{"Level", 2}, {"Gold", 10000}, {"YB", 200}, {"Name", "花果山"}}},
+                      {"Heros", trio},
+                      {"Pack", json::array({{{"Id", kFirstSlotItem}, {"c", 1}}})},
+                      {"Guide", {{"ty", 1}, {"done", 36}, {"data", {{"complete", {{"10", 1}, {"14", 1}, {"18", 1}, {"22", 1}, {"36", 1}}}, {"detail", json::object()}}}}}});
+  // A level-30 player who has not had the hero-exp side tutorial and has not summoned yet.
+  accounts.push_back({{"Mac", kSideTutorial},
+                      {"User", {{"Level", 30}, {"Gold", 100000}, {"YB", 1000}}},
+                      {"Heros", json::array({{{"Id", 101020}, {"a", 1}, {"b", 2}, {"c", 0}, {"d", 20}, {"g", 3}}})},
+                      {"Pack", json::array({{{"Id", 10103000}, {"c", 10}}, {{"Id", 200012}, {"c", 3}}})},
+                      {"Guide", {{"ty", 5}, {"done", 74}, {"data", {{"complete", {{"80", 1}, {"82", 1}}}, {"detail", json::object()}}}}}});
   return json{{"accounts", accounts}}.dump();
 }
 
@@ -53,10 +75,10 @@ class HeroesE2E : public ::testing::Test {
   gstest::TempDir home;
   e2e::Installation inst{home.file("data"), home.file("config")};
 
-  std::unique_ptr<e2e::ClientRun> login() {
+  std::unique_ptr<e2e::ClientRun> login(const std::string& device = kMac) {
     e2e::writeClientSettings(inst, server.port(), kKey);
     std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kMac;
+    std::ofstream(inst.dataFolder + "/DeviceId") << device;
     auto run = std::make_unique<e2e::ClientRun>(inst);
     if (runLoginSmoke(run->runner()) != 0) return nullptr;
     return run;
@@ -84,6 +106,25 @@ class HeroesE2E : public ::testing::Test {
     const char* skills[] = {"skill1", "skill2", "skill3"};
     for (int i = 0; i < 3; ++i) EXPECT_EQ((*h->SkillLv)[static_cast<std::size_t>(i)], heroColumn(skills[i], heroId)) << skills[i];
     EXPECT_EQ(h->CurSoulNum, bag(heroId * 100));
+  }
+  std::string storedGuide() {
+    auto rows = gstest::peekColumn(server.dbPath(), "SELECT type || ':' || done || ':' || data FROM guides WHERE uid = ?",
+                                   {uid()});
+    return rows.empty() ? "" : rows[0];
+  }
+  static GuideLayer* shown(int step) {
+    GuideLayer* g = GuideLayer::current();
+    return g && g->step() == step && g->built() && g->getParent() ? g : nullptr;
+  }
+  // Waits for the step and saves the screen; taps its tap box like a player unless told not to.
+  static bool play(e2e::TestBot& bot, int step, bool tapIt = true) {
+    if (!bot.waitUntil([&] { return shown(step) != nullptr; })) {
+      ADD_FAILURE() << "step " << step << " never showed (current " << GuideLayer::currentStep() << ")";
+      return false;
+    }
+    bot.wait(0.5);
+    bot.screenshot("tutorial_step_" + std::to_string(step));
+    return !tapIt || bot.tap(GuideLayer::kTapBox, 2);
   }
   void expectCurrenciesStored() {
     EXPECT_EQ(Data::userInt("Gold"), stored("SELECT gold FROM accounts WHERE uid = ?"));
@@ -200,4 +241,71 @@ TEST_F(HeroesE2E, ListSummonDetailSkillExpItemAdvanceAndStarUp) {
   EXPECT_EQ(bag(10102000), 0);
   expectCurrenciesStored();
   EXPECT_GE(bot.screens().size(), 9u);
+}
+
+TEST_F(HeroesE2E, ANewPlayerIsLedFromTheHeroesButtonToTheFirstSlotAndWearsItsItem) {
+  auto run = login(kNewcomer);
+  ASSERT_NE(run, nullptr);
+  e2e::TestBot bot(*run);
+  ASSERT_TRUE(play(bot, 36));
+  ASSERT_TRUE(play(bot, 37));
+  HeroListLayer* list = HeroListLayer::getLayer();
+  ASSERT_NE(list, nullptr);
+  ASSERT_FALSE(list->m_ownHeroIdList.empty());
+  const int first = list->m_ownHeroIdList.front();
+  ASSERT_TRUE(play(bot, 38));
+  ASSERT_TRUE(play(bot, 39));  // the slot dialog's wear button (12)
+  ASSERT_TRUE(bot.waitUntil([&] {
+    return gstest::peekCount(server.dbPath(), "SELECT COUNT(*) FROM hero_equips WHERE uid = ? AND hero_id = ? AND slot = 1",
+                             {uid(), std::to_string(first)}) == 1;
+  })) << server.log();
+  ASSERT_TRUE(play(bot, 40));
+  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && shown(41) != nullptr; }, 10));
+  EXPECT_EQ(IndexScene::getRotationX(), -13);
+  bot.wait(1);
+  bot.screenshot("tutorial_hub_step_41");
+  EXPECT_EQ(storedGuide().substr(0, 5), "1:41:");
+  const HeroData* h = PlayerMgr::getInstance().getHeroData(first);
+  ASSERT_TRUE(h && h->EquipList && !h->EquipList->empty());
+  EXPECT_TRUE(h->EquipList->front().isEquip);
+  EXPECT_EQ(PlayerMgr::getInstance().getItemNum(kFirstSlotItem), bag(kFirstSlotItem));
+  expectHeroStored(first);
+  EXPECT_EQ(run->director().errors().errorCount(), 0);
+}
+
+TEST_F(HeroesE2E, TheHeroExpSideTutorialUsesAnItemAndTheSummonStepSummons) {
+  auto run = login(kSideTutorial);
+  ASSERT_NE(run, nullptr);
+  e2e::TestBot bot(*run);
+  ASSERT_TRUE(play(bot, 76));
+  ASSERT_TRUE(play(bot, 77));  // it replaced the summon step of the list's first sort
+  ASSERT_TRUE(play(bot, 78));
+  ASSERT_TRUE(play(bot, 79, false));
+  HeroInfoLayer* detail = dynamic_cast<HeroInfoLayer*>(HeroListLayer::getLayer()->getChildByName("HeroInfoLayer"));
+  ASSERT_NE(detail, nullptr);
+  auto* items = dynamic_cast<eng::ui::ListView*>(detail->findDescendant("Add_Exp_List_View"));
+  ASSERT_TRUE(items && !items->getItems().empty());
+  // The step lets the tap through to the item's own button; the use removes it.
+  run->tap(dynamic_cast<eng::ui::Widget*>(items->getItem(0)->findDescendant("Use_Btn")));
+  ASSERT_TRUE(bot.waitUntil([] { return PlayerMgr::getInstance().getItemNum(200012) == 2; })) << server.log();
+  EXPECT_EQ(shown(79), nullptr);
+  bot.wait(0.3);
+  expectHeroStored(101020);
+  EXPECT_EQ(bag(200012), 2);
+  EXPECT_NE(storedGuide().find("\"76\""), std::string::npos) << storedGuide();
+
+  // Back on the list, which reloads: the summon step (22), then checkpoint (6, 75).
+  ASSERT_TRUE(bot.tap("Close_Btn"));
+  ASSERT_TRUE(play(bot, 74));
+  ASSERT_TRUE(bot.waitUntil([] {
+    const HeroData* h = PlayerMgr::getInstance().getHeroData(101030);
+    return h && h->IsSummon;
+  })) << server.log();
+  ASSERT_NE(bot.waitFor("Name_Label"), nullptr);
+  bot.wait(1.2);
+  bot.screenshot("tutorial_summon_reveal");
+  ASSERT_TRUE(bot.waitUntil([&] { return storedGuide().substr(0, 5) == "6:75:"; })) << storedGuide();
+  expectHeroStored(101030);
+  EXPECT_EQ(bag(10103000), 0);
+  EXPECT_EQ(run->director().errors().errorCount(), 0);
 }

@@ -40,7 +40,7 @@ TEST_F(DetailWindow, AHeroSoulShowsTheHeroWithItsSoulText) {
   EXPECT_EQ(text(hero(), "Label_detail_window_level"), "LV.1");
   EXPECT_EQ(text(hero(), "Label_detail_window_content"), "集齐10个小龙女魂魄可召唤小龙女");
   ASSERT_NE(head(hero()), nullptr);
-  EXPECT_GT(head(hero())->getScaleX(), 0);  // a soul's head is not mirrored
+  EXPECT_GT(head(hero())->getScaleX(), 0);
   EXPECT_FALSE(w.find(hero(), "Label_detail_window_isboss")->isVisible());
 }
 
@@ -50,7 +50,7 @@ TEST_F(DetailWindow, AHerosTextEndsBeforeTheReasonAndTheBossLabelFollowsIsBoss) 
   EXPECT_EQ(text(hero(), "Label_detail_window_content"), "龙宫小公主，剑法灵动，英气逼人。");
   EXPECT_EQ(text(hero(), "Label_detail_window_level"), "LV.12");
   EXPECT_TRUE(w.find(hero(), "Label_detail_window_isboss")->isVisible());  // a hero, no IsBoss
-  EXPECT_LT(head(hero())->getScaleX(), 0);
+  EXPECT_GT(head(hero())->getScaleX(), 0);  // its name reads forwards: not mirrored
   json preview = {{"Id", 103020}, {"Lv", 1}, {"IsBoss", 0}};
   PointsHelper::touchEventDetailWindow(1, hero(), preview);
   EXPECT_FALSE(w.find(hero(), "Label_detail_window_isboss")->isVisible());

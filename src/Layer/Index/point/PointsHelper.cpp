@@ -92,14 +92,14 @@ std::string cutAtReason(std::string text) {
   return text;
 }
 
-void placeHead(eng::Node* image, const std::string& frameName, bool mirrored) {
+// Never mirrored: our head pictures carry the unit's name, which would read backwards.
+void placeHead(eng::Node* image, const std::string& frameName) {
   if (!image) return;
   image->removeChildByTag(kIconTag);
   auto sprite = eng::Sprite::create(frameName);
   if (!sprite) return;
   const eng::Size size = image->getContentSize();
   sprite->setPosition(size.width / 2, size.height / 2);
-  if (mirrored) sprite->setScale(-1, 1);
   image->addChild(sprite, 0, kIconTag);
 }
 
@@ -140,7 +140,7 @@ void fillItem(eng::Node* window, int64_t id) {
   if (eng::Node* boss = window->findDescendant("Label_detail_window_isboss")) boss->setVisible(false);
   if (eng::Node* frame = window->findDescendant("Image_detail_window_head"))
     BattleWidgets::loadTexture(frame, CardInfo::getItemIconFrame(static_cast<int>(id)));
-  placeHead(window->findDescendant("Image_detail_window_head3"), CardInfo::getCardIconName(static_cast<int>(id)), false);
+  placeHead(window->findDescendant("Image_detail_window_head3"), CardInfo::getCardIconName(static_cast<int>(id)));
 }
 
 void fillFighter(eng::Node* window, json& info, bool soul, int64_t soulId) {
@@ -180,7 +180,7 @@ void fillFighter(eng::Node* window, json& info, bool soul, int64_t soulId) {
     if (quality > 1) BattleWidgets::loadTexture(frame, UiHelper::getHeroIconFrame(quality));
   }
   eng::Node* head = window->findDescendant("Image_detail_window_head3");
-  placeHead(head, UiHelper::getHeadPath(id, 2).frameName, !soul);
+  placeHead(head, UiHelper::getHeadPath(id, 2).frameName);
   if (soul && head) UIHelper::createPieceCorner(static_cast<int>(soulId), head);
 }
 
