@@ -41,8 +41,6 @@ constexpr double kDescWidth = 240;
 constexpr int kAttrFontSize = 22;
 constexpr double kAttrMarkGap = 18;
 constexpr double kScrollPadding = 20;
-constexpr Constant::Rgb kLockedBondText{72, 50, 25};
-constexpr Constant::Rgb kGearAttrColour{164, 0, 0};
 
 struct SkillMemory {
   int heroId = 0;
@@ -187,7 +185,7 @@ void HeroInfoLayer::reloadSkillLayer() {
       cost->setVisible(true);
       const int price = Calculator::upSkillLvCost(i, level);
       cost->setString(std::to_string(price));
-      cost->setTextColor(UIHelper::textColor(silver >= price ? Constant::COLOR::BROWN : Constant::COLOR::RED));
+      cost->setTextColor(UIHelper::textColor(silver >= price ? UIHelper::PanelText::Body : Constant::COLOR::RED));
       UIHelper::setUIBtnEnabled(button, !formula::skillAtLevelLimit(i, m_heroInfo->lvOr1(), level));
     }
     reloadUpSkillAnim(picture, level);
@@ -264,7 +262,7 @@ void HeroInfoLayer::reloadRelationLayer() {
     if (locked) {
       UIHelper::setGreyEffect(target);
       mark->loadTexture(kInactiveMark);
-      desc->setTextColor(UIHelper::textColor(kLockedBondText));
+      desc->setTextColor(UIHelper::textColor(UIHelper::PanelText::Locked));
     } else {
       UIHelper::resetGLState(target);
       mark->loadTexture(kActiveMark);
@@ -338,8 +336,8 @@ void HeroInfoLayer::addAttrRow() {
   const Calculator::AttrLine& line = m_attrRows[m_attrRowIndex++];
   UIHelper::Nodes parts;
   parts.push_back(text(DocHelper::getAttrDesc(line.AttrField) + ":" + DocHelper::numberText(line.Base), kAttrFontSize,
-                       Constant::COLOR::BROWN));
-  if (line.Extra) parts.push_back(text("+" + DocHelper::numberText(*line.Extra), kAttrFontSize, kGearAttrColour));
+                       UIHelper::PanelText::Body));
+  if (line.Extra) parts.push_back(text("+" + DocHelper::numberText(*line.Extra), kAttrFontSize, UIHelper::PanelText::Gain));
   auto row = UIHelper::wrapLinerHorizonNodes(0, UIHelper::VERTICAL_NODES_ALIGNMENT_CENTER, parts);
   auto holder = eng::Node::create();
   const eng::Size size{row->getContentSize().width, row->getContentSize().height};

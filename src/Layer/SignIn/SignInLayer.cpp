@@ -27,7 +27,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr Constant::Rgb kDayColour{60, 27, 32};
 
 eng::Ptr<eng::Label> textOf(const std::string& text, int fontSize, const Constant::Rgb& colour) {
   auto label = eng::Label::createWithTTF(text, std::string(Constant::TEXT_CONFIG::FONT_NAME), fontSize);
@@ -133,7 +132,7 @@ void SignInLayer::reloadDayDesc(const DataParser::SignDay& day, eng::ui::Widget*
   const int state = day.State.value_or(SignState::Disable);
   const bool active = state == SignState::Enable || state == SignState::Double;
   auto mark = eng::Sprite::create(std::string(active ? Constant::ResName::AttrActiveMark : Constant::ResName::AttrInactiveMark));
-  auto text = textOf(Document::format(Document::DayDesc, day.Day.value_or(0)), kDayFontSize, kDayColour);
+  auto text = textOf(Document::format(Document::DayDesc, day.Day.value_or(0)), kDayFontSize, UIHelper::PanelText::Body);
   auto line = UIHelper::wrapLinerHorizonNodes(kDayGap, UIHelper::VERTICAL_NODES_ALIGNMENT_CENTER, {mark, text});
   line->setName(kDayDescName);
   line->setAnchorPoint(UIHelper::ANCHOR_MIDDLE);

@@ -33,7 +33,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr Constant::Rgb kRewardColour{97, 61, 6};
 
 const json& guide() {
   static const json none = json::object();
@@ -178,7 +177,7 @@ eng::Ptr<eng::Node> TaskView::createRewardNode(const conf::TaskRow& row) {
     auto icon = UIHelper::createRewardIcon({kRewardIconSize, kRewardIconSize}, reward.Id);
     auto count = eng::Label::createWithTTF("x" + std::to_string(reward.Num), std::string(Constant::TEXT_CONFIG::FONT_NAME),
                                            kRewardFontSize);
-    count->setColor({kRewardColour.r, kRewardColour.g, kRewardColour.b});
+    count->setColor({UIHelper::PanelText::Body.r, UIHelper::PanelText::Body.g, UIHelper::PanelText::Body.b});
     items.push_back(UIHelper::wrapLinerHorizonNodes(kRewardTextGap, UIHelper::VERTICAL_NODES_ALIGNMENT_CENTER, {icon, count}));
   }
   return UIHelper::wrapLinerHorizonNodes(kRewardGap, UIHelper::VERTICAL_NODES_ALIGNMENT_CENTER, items);

@@ -170,6 +170,13 @@ int labelRows(std::string_view text, double fontSize, double width);
 
 // A named colour as an opaque text colour.
 eng::Color4B textColor(const Constant::Rgb& colour);
+// Text on our dark panels: the light tones that take the place of the dark brown, dark red and
+// dim greys meant for light paper, which cannot be read on them.
+namespace PanelText {
+inline constexpr Constant::Rgb Body{230, 201, 154};
+inline constexpr Constant::Rgb Gain{255, 135, 135};
+inline constexpr Constant::Rgb Locked{173, 181, 189};
+}  // namespace PanelText
 // Touch enabled and bright both set to the flag.
 void setUIBtnEnabled(eng::ui::Button* button, bool enabled);
 void setGreyEffect(eng::Node* node);

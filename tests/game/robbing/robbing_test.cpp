@@ -134,7 +134,7 @@ TEST_F(Robbing, TenRefreshesLeaveOneTimerFallingOneASecond) {
 TEST_F(Robbing, RevengeOpponentsAreRedAndMarkedAndMissingOnesHidden) {
   auto* rob = open(reply(0, {{"OUser", {opponent(11), opponent(12, 1)}}}));
   const auto red = UIHelper::textColor(Constant::COLOR::RED);
-  const auto brown = UIHelper::textColor(Constant::Rgb{106, 57, 6});
+  const auto brown = UIHelper::textColor(UIHelper::PanelText::Body);
   auto* plain = w(rob, "Enemy_Node_1");
   auto* revenge = w(rob, "Enemy_Node_2");
   EXPECT_EQ(plain->findOptional<eng::ui::ImageView>("fight_type")->getTextureName(), "res/resource/images/ui/Talisman/fight.png");
