@@ -106,20 +106,6 @@ class CampaignPlay : public ::testing::Test {
     auto rows = gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM guides WHERE uid = ?", {uid()});
     return rows.empty() ? "" : rows[0];
   }
-  static GuideLayer* shown(int step) {
-    GuideLayer* g = GuideLayer::current();
-    return g && g->step() == step && g->built() && g->getParent() ? g : nullptr;
-  }
-  // Waits for the step, then taps its tap box like a player.
-  static bool play(e2e::TestBot& bot, int step, double seconds = 15) {
-    if (!bot.waitUntil([&] { return shown(step) != nullptr; }, seconds)) {
-      ADD_FAILURE() << "step " << step << " never showed (current " << GuideLayer::currentStep() << ")";
-      return false;
-    }
-    bot.wait(0.3);
-    bot.screenshot("tutorial_step_" + std::to_string(step));
-    return bot.tap(GuideLayer::kTapBox, 2);
-  }
   // The campaign building of the hub.
   void openMap(e2e::TestBot& bot) {
     ASSERT_TRUE(bot.tap("Button_zc"));
@@ -214,15 +200,15 @@ TEST_F(CampaignPlay, ANewPlayerIsLedThroughTheFirstStageAndBackToTheHub) {
   ASSERT_TRUE(run) << server.log();
   e2e::TestBot bot(*run);
   // The start-up resumes the segment at the campaign building.
-  ASSERT_TRUE(play(bot, 22));
-  ASSERT_TRUE(play(bot, 23)) << server.log();
+  ASSERT_TRUE(bot.playStep(22));
+  ASSERT_TRUE(bot.playStep(23)) << server.log();
   ASSERT_NE(BattleLayer::current(), nullptr);
-  ASSERT_TRUE(play(bot, 24));
+  ASSERT_TRUE(bot.playStep(24));
   ASSERT_NE(PointsLayer::current(), nullptr);
-  for (int step : {25, 26, 27}) ASSERT_TRUE(play(bot, step));
-  ASSERT_TRUE(bot.waitUntil([] { return shown(28) != nullptr; }));
+  for (int step : {25, 26, 27}) ASSERT_TRUE(bot.playStep(step));
+  ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(28) != nullptr; }));
   EXPECT_EQ(PointsLayer::getQueue(), kTutorialTeam);
-  ASSERT_TRUE(play(bot, 28));
+  ASSERT_TRUE(bot.playStep(28));
 
   // Between waves the step on the next-wave button walks on; the won window saves checkpoint 36.
   ASSERT_TRUE(bot.waitFor("Button_top_pause", 20)) << server.log();
@@ -230,16 +216,16 @@ TEST_F(CampaignPlay, ANewPlayerIsLedThroughTheFirstStageAndBackToTheHub) {
   bot.screenshot("tutorial_battle");
   int walks = 0;
   ASSERT_TRUE(bot.waitUntil([&] {
-    if (shown(29) && bot.tap(GuideLayer::kTapBox, 0)) ++walks;
-    return shown(35) != nullptr;
+    if (e2e::shownStep(29) && bot.tap(GuideLayer::kTapBox, 0)) ++walks;
+    return e2e::shownStep(35) != nullptr;
   }, 300)) << server.log();
   EXPECT_EQ(walks, 2);
   EXPECT_EQ(BattleFieldScene::battle().gameEnd, 1);
-  ASSERT_TRUE(play(bot, 35));
+  ASSERT_TRUE(bot.playStep(35));
 
-  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && shown(36) != nullptr; }, 10));
+  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && e2e::shownStep(36) != nullptr; }, 10));
   bot.wait(1);
-  bot.screenshot("tutorial_hub_step_36");
+  bot.screenshot("hub_step_36");
   EXPECT_EQ(storedGuide("done"), "36");
   EXPECT_EQ(storedGuide("type"), "1");
   EXPECT_TRUE(json::parse(storedGuide("data"))["complete"].contains("36"));

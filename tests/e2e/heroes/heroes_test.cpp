@@ -112,20 +112,6 @@ class HeroesE2E : public ::testing::Test {
                                    {uid()});
     return rows.empty() ? "" : rows[0];
   }
-  static GuideLayer* shown(int step) {
-    GuideLayer* g = GuideLayer::current();
-    return g && g->step() == step && g->built() && g->getParent() ? g : nullptr;
-  }
-  // Waits for the step and saves the screen; taps its tap box like a player unless told not to.
-  static bool play(e2e::TestBot& bot, int step, bool tapIt = true) {
-    if (!bot.waitUntil([&] { return shown(step) != nullptr; })) {
-      ADD_FAILURE() << "step " << step << " never showed (current " << GuideLayer::currentStep() << ")";
-      return false;
-    }
-    bot.wait(0.5);
-    bot.screenshot("tutorial_step_" + std::to_string(step));
-    return !tapIt || bot.tap(GuideLayer::kTapBox, 2);
-  }
   void expectCurrenciesStored() {
     EXPECT_EQ(Data::userInt("Gold"), stored("SELECT gold FROM accounts WHERE uid = ?"));
     EXPECT_EQ(Data::userInt("YB"), stored("SELECT yb FROM accounts WHERE uid = ?"));
@@ -247,23 +233,23 @@ TEST_F(HeroesE2E, ANewPlayerIsLedFromTheHeroesButtonToTheFirstSlotAndWearsItsIte
   auto run = login(kNewcomer);
   ASSERT_NE(run, nullptr);
   e2e::TestBot bot(*run);
-  ASSERT_TRUE(play(bot, 36));
-  ASSERT_TRUE(play(bot, 37));
+  ASSERT_TRUE(bot.playStep(36));
+  ASSERT_TRUE(bot.playStep(37));
   HeroListLayer* list = HeroListLayer::getLayer();
   ASSERT_NE(list, nullptr);
   ASSERT_FALSE(list->m_ownHeroIdList.empty());
   const int first = list->m_ownHeroIdList.front();
-  ASSERT_TRUE(play(bot, 38));
-  ASSERT_TRUE(play(bot, 39));  // the slot dialog's wear button (12)
+  ASSERT_TRUE(bot.playStep(38));
+  ASSERT_TRUE(bot.playStep(39));  // the slot dialog's wear button (12)
   ASSERT_TRUE(bot.waitUntil([&] {
     return gstest::peekCount(server.dbPath(), "SELECT COUNT(*) FROM hero_equips WHERE uid = ? AND hero_id = ? AND slot = 1",
                              {uid(), std::to_string(first)}) == 1;
   })) << server.log();
-  ASSERT_TRUE(play(bot, 40));
-  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && shown(41) != nullptr; }, 10));
+  ASSERT_TRUE(bot.playStep(40));
+  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && e2e::shownStep(41) != nullptr; }, 10));
   EXPECT_EQ(IndexScene::getRotationX(), -13);
   bot.wait(1);
-  bot.screenshot("tutorial_hub_step_41");
+  bot.screenshot("hub_step_41");
   EXPECT_EQ(storedGuide().substr(0, 5), "1:41:");
   const HeroData* h = PlayerMgr::getInstance().getHeroData(first);
   ASSERT_TRUE(h && h->EquipList && !h->EquipList->empty());
@@ -277,10 +263,12 @@ TEST_F(HeroesE2E, TheHeroExpSideTutorialUsesAnItemAndTheSummonStepSummons) {
   auto run = login(kSideTutorial);
   ASSERT_NE(run, nullptr);
   e2e::TestBot bot(*run);
-  ASSERT_TRUE(play(bot, 76));
-  ASSERT_TRUE(play(bot, 77));  // it replaced the summon step of the list's first sort
-  ASSERT_TRUE(play(bot, 78));
-  ASSERT_TRUE(play(bot, 79, false));
+  ASSERT_TRUE(bot.playStep(76));
+  ASSERT_TRUE(bot.playStep(77));  // it replaced the summon step of the list's first sort
+  ASSERT_TRUE(bot.playStep(78));
+  ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(79) != nullptr; }));
+  bot.wait(0.3);
+  bot.screenshot("step_79");
   HeroInfoLayer* detail = dynamic_cast<HeroInfoLayer*>(HeroListLayer::getLayer()->getChildByName("HeroInfoLayer"));
   ASSERT_NE(detail, nullptr);
   auto* items = dynamic_cast<eng::ui::ListView*>(detail->findDescendant("Add_Exp_List_View"));
@@ -288,7 +276,7 @@ TEST_F(HeroesE2E, TheHeroExpSideTutorialUsesAnItemAndTheSummonStepSummons) {
   // The step lets the tap through to the item's own button; the use removes it.
   run->tap(dynamic_cast<eng::ui::Widget*>(items->getItem(0)->findDescendant("Use_Btn")));
   ASSERT_TRUE(bot.waitUntil([] { return PlayerMgr::getInstance().getItemNum(200012) == 2; })) << server.log();
-  EXPECT_EQ(shown(79), nullptr);
+  EXPECT_EQ(e2e::shownStep(79), nullptr);
   bot.wait(0.3);
   expectHeroStored(101020);
   EXPECT_EQ(bag(200012), 2);
@@ -296,14 +284,14 @@ TEST_F(HeroesE2E, TheHeroExpSideTutorialUsesAnItemAndTheSummonStepSummons) {
 
   // Back on the list, which reloads: the summon step (22), then checkpoint (6, 75).
   ASSERT_TRUE(bot.tap("Close_Btn"));
-  ASSERT_TRUE(play(bot, 74));
+  ASSERT_TRUE(bot.playStep(74));
   ASSERT_TRUE(bot.waitUntil([] {
     const HeroData* h = PlayerMgr::getInstance().getHeroData(101030);
     return h && h->IsSummon;
   })) << server.log();
   ASSERT_NE(bot.waitFor("Name_Label"), nullptr);
   bot.wait(1.2);
-  bot.screenshot("tutorial_summon_reveal");
+  bot.screenshot("step_74_reveal");
   ASSERT_TRUE(bot.waitUntil([&] { return storedGuide().substr(0, 5) == "6:75:"; })) << storedGuide();
   expectHeroStored(101030);
   EXPECT_EQ(bag(10103000), 0);

@@ -1,8 +1,11 @@
 // The test bot's finders, taps and waits over a client run.
 #include "tests/e2e/support/TestBot.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
+#include "Layer/Index/GuideLayer.h"
 #include "engine/director/Director.h"
 
 namespace e2e {
@@ -31,6 +34,22 @@ std::vector<eng::ui::Widget*> visibleWidgets(eng::Node* root, std::string_view n
   std::vector<eng::ui::Widget*> out;
   if (root) collect(root, name, out);
   return out;
+}
+
+GuideLayer* shownStep(int step) {
+  GuideLayer* g = GuideLayer::current();
+  return g && g->step() == step && g->built() && g->getParent() ? g : nullptr;
+}
+
+bool TestBot::playStep(int step, std::string_view control, double seconds) {
+  if (!waitUntil([&] { return shownStep(step) != nullptr; }, seconds)) {
+    ADD_FAILURE() << "step " << step << " never showed (current " << GuideLayer::currentStep() << ")";
+    return false;
+  }
+  screenshot("step_" + std::to_string(step));
+  if (tap(control, 2)) return true;
+  ADD_FAILURE() << "step " << step << " has no " << control;
+  return false;
 }
 
 eng::ui::Widget* TestBot::find(std::string_view name) const {

@@ -12,6 +12,8 @@
 #include "engine/ui/Widget.h"
 #include "tests/e2e/support/ClientRun.h"
 
+class GuideLayer;
+
 namespace e2e {
 
 class TestBot {
@@ -37,6 +39,10 @@ class TestBot {
   // The frame now as a PNG named after the screen, under the test's output folder in the
   // build tree; false when it could not be written. Each name is saved once per bot.
   bool screenshot(const std::string& screen);
+  // Waits for the tutorial step, saves the screen as "step_<n>" and taps the step's control (the
+  // tap box unless named) like a player; false, with the test failed, when the step never
+  // showed or has no such control.
+  bool playStep(int step, std::string_view control = "Guide_menu", double seconds = kDefaultWait);
   // The names of the screens saved so far, in order.
   const std::vector<std::string>& screens() const { return saved_; }
 
@@ -46,6 +52,9 @@ class TestBot {
   ClientRun& run_;
   std::vector<std::string> saved_;
 };
+
+// The current tutorial overlay when it shows that step, built and hung on a parent; else null.
+GuideLayer* shownStep(int step);
 
 // The widgets of that name under root that are visible, in drawing order (the last drawn on
 // top).

@@ -39,22 +39,6 @@ class Tutorial : public ::testing::Test {
     if (runLoginSmoke(run->runner()) != 0) return nullptr;
     return run;
   }
-  static GuideLayer* shown(int step) {
-    GuideLayer* g = GuideLayer::current();
-    return g && g->step() == step && g->built() && g->getParent() ? g : nullptr;
-  }
-  // Waits for the step, then taps its own control like a player.
-  static bool play(e2e::TestBot& bot, int step, const char* control, double seconds = 20) {
-    if (!bot.waitUntil([&] { return shown(step) != nullptr; }, seconds)) {
-      ADD_FAILURE() << "step " << step << " never showed (current " << GuideLayer::currentStep() << ")";
-      return false;
-    }
-    if (!bot.tap(control, 2)) {
-      ADD_FAILURE() << "step " << step << " has no " << control;
-      return false;
-    }
-    return true;
-  }
   std::string uid;  // the player's, kept from the first run
   std::string storedGuide(const char* column) {
     auto rows = gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM guides WHERE uid = ?", {uid});
@@ -73,22 +57,22 @@ TEST_F(Tutorial, ANewPlayerFightsTheFirstBattleAndWalksToTheCampaign) {
     bot.wait(0.5);
     bot.screenshot("first_battle");
 
-    ASSERT_TRUE(bot.waitUntil([] { return shown(2) != nullptr; }, 30));
+    ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(2) != nullptr; }, 30));
     bot.screenshot("step_2");
-    for (int step : {2, 3, 4}) ASSERT_TRUE(play(bot, step, GuideLayer::kArrowBox));
-    ASSERT_TRUE(bot.waitUntil([] { return shown(5) != nullptr; }, 90));
+    for (int step : {2, 3, 4}) ASSERT_TRUE(bot.playStep(step, GuideLayer::kArrowBox));
+    ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(5) != nullptr; }, 90));
     bot.screenshot("step_5");
-    ASSERT_TRUE(play(bot, 5, GuideLayer::kBigAttackButton));
-    for (int step : {6, 7}) ASSERT_TRUE(play(bot, step, GuideLayer::kArrowBox, 60));
-    ASSERT_TRUE(bot.waitUntil([] { return shown(8) != nullptr; }, 60));
+    ASSERT_TRUE(bot.playStep(5, GuideLayer::kBigAttackButton));
+    for (int step : {6, 7}) ASSERT_TRUE(bot.playStep(step, GuideLayer::kArrowBox, 60));
+    ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(8) != nullptr; }, 60));
     bot.screenshot("step_8");
-    ASSERT_TRUE(play(bot, 8, GuideLayer::kArrowBox));
+    ASSERT_TRUE(bot.playStep(8, GuideLayer::kArrowBox));
 
-    ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && shown(10) != nullptr; }, 10));
+    ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && e2e::shownStep(10) != nullptr; }, 10));
     EXPECT_EQ(Data::status, Data::kStatusHub);
     bot.wait(1);
     bot.screenshot("hub_step_10");
-    for (int step : {10, 11, 12, 13}) ASSERT_TRUE(play(bot, step, GuideLayer::kArrowBox));
+    for (int step : {10, 11, 12, 13}) ASSERT_TRUE(bot.playStep(step, GuideLayer::kArrowBox));
 
     // The naming window: the suggested name of command 74, kept by "Button_ok" (command 4).
     ASSERT_TRUE(bot.waitFor("Panel_change_name", 5));
@@ -98,10 +82,10 @@ TEST_F(Tutorial, ANewPlayerFightsTheFirstBattleAndWalksToTheCampaign) {
     name = field->getString();
     bot.screenshot("naming_window");
     ASSERT_TRUE(bot.tap("Button_ok"));
-    ASSERT_TRUE(bot.waitUntil([] { return shown(15) != nullptr; }, 10)) << server.log();
+    ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(15) != nullptr; }, 10)) << server.log();
     EXPECT_EQ(Data::userList["Name"], name);
     bot.screenshot("step_15");
-    for (int step : {15, 16, 17}) ASSERT_TRUE(play(bot, step, GuideLayer::kArrowBox));
+    for (int step : {15, 16, 17}) ASSERT_TRUE(bot.playStep(step, GuideLayer::kArrowBox));
 
     for (int i = 0; i < 3; ++i) {
       ASSERT_TRUE(bot.waitFor("Confirm_Btn", 10)) << "reveal " << i;
@@ -110,10 +94,10 @@ TEST_F(Tutorial, ANewPlayerFightsTheFirstBattleAndWalksToTheCampaign) {
       ASSERT_TRUE(bot.tap("Confirm_Btn"));
       bot.wait(0.3);
     }
-    for (int step : {19, 20, 21}) ASSERT_TRUE(play(bot, step, GuideLayer::kArrowBox));
-    ASSERT_TRUE(bot.waitUntil([] { return shown(22) != nullptr; }, 5));
+    for (int step : {19, 20, 21}) ASSERT_TRUE(bot.playStep(step, GuideLayer::kArrowBox));
+    ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(22) != nullptr; }, 5));
     bot.screenshot("step_22");
-    ASSERT_TRUE(play(bot, 22, GuideLayer::kTapBox));
+    ASSERT_TRUE(bot.playStep(22, GuideLayer::kTapBox));
     ASSERT_TRUE(bot.waitUntil([] { return BattleLayer::current() != nullptr; }, 10)) << server.log();
     bot.wait(0.5);
     bot.screenshot("chapter_map");
@@ -133,7 +117,7 @@ TEST_F(Tutorial, ANewPlayerFightsTheFirstBattleAndWalksToTheCampaign) {
   auto again = login();
   ASSERT_TRUE(again) << server.log();
   e2e::TestBot bot(*again);
-  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && shown(22) != nullptr; }, 10));
+  ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr && e2e::shownStep(22) != nullptr; }, 10));
   EXPECT_EQ(IndexScene::getRotationX(), 0);
   bot.wait(1);
   bot.screenshot("second_run_step_22");

@@ -27,8 +27,7 @@ class StageTutorial : public ::testing::Test {
   // The step on the screen once it is built, or null.
   GuideLayer* shown() {
     w.world().runFor(0.05);
-    GuideLayer* g = GuideLayer::current();
-    return g && g->built() && g->getParent() ? g : nullptr;
+    return gametest::shownGuideStep();
   }
   int shownStep() {
     GuideLayer* g = shown();

@@ -40,8 +40,7 @@ class HeroTutorial : public ::testing::Test {
   // The step on the screen once built, or null.
   GuideLayer* shown() {
     world.runFor(0.05);
-    GuideLayer* g = GuideLayer::current();
-    return g && g->built() && g->getParent() ? g : nullptr;
+    return gametest::shownGuideStep();
   }
   int shownStep() {
     GuideLayer* g = shown();

@@ -4,11 +4,17 @@
 #include <filesystem>
 
 #include "Layer/Alert/AlertBar.h"
+#include "Layer/Index/GuideLayer.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Text.h"
 
 namespace gametest {
+
+GuideLayer* shownGuideStep() {
+  GuideLayer* g = GuideLayer::current();
+  return g && g->built() && g->getParent() ? g : nullptr;
+}
 
 std::vector<std::string> toastTexts(eng::Node* node) {
   std::vector<std::string> out;

@@ -6,6 +6,8 @@
 
 #include "engine/node/Node.h"
 
+class GuideLayer;
+
 namespace eng {
 class Director;
 class Scene;
@@ -22,6 +24,9 @@ std::vector<T*> childrenOf(eng::Node* node) {
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   return out;
 }
+
+// The current tutorial step once it is built and hangs on a parent; null otherwise.
+GuideLayer* shownGuideStep();
 
 // The texts of the toasts on node, oldest first.
 std::vector<std::string> toastTexts(eng::Node* node);
