@@ -20,6 +20,7 @@ void HeadlessBackend::ensureSize(const Size& design) {
 }
 
 void HeadlessBackend::render(Scene* scene, Director& director) {
+  if (held_) return;
   ensureSize(director.getWinSize());
   compositor_->beginFrame(clear_);
   if (scene) scene->visit(*compositor_, Affine::identity());

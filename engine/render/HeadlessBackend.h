@@ -20,6 +20,8 @@ class HeadlessBackend : public Backend {
   // The last frame drawn (cleared to the clear colour before the first).
   const Canvas& canvas() const { return *canvas_; }
   bool savePng(const std::string& path) const { return canvas_->savePng(path); }
+  // While held, frames are not drawn and the canvas keeps the last one.
+  void setHeld(bool held) { held_ = held; }
   // True when every pixel of the last frame has one colour (a frame that shows nothing).
   bool isFlat() const;
   // Opaque black unless a test wants to see alpha.
@@ -35,6 +37,7 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<Compositor> compositor_;
   Color4B clear_{0, 0, 0, 255};
   size_t lastDrawn_ = 0, lastComposites_ = 0;
+  bool held_ = false;
 };
 
 }  // namespace eng
