@@ -272,7 +272,8 @@ TEST_F(HeroesE2E, TheHeroExpSideTutorialUsesAnItemAndTheSummonStepSummons) {
   HeroInfoLayer* detail = dynamic_cast<HeroInfoLayer*>(HeroListLayer::getLayer()->getChildByName("HeroInfoLayer"));
   ASSERT_NE(detail, nullptr);
   auto* items = dynamic_cast<eng::ui::ListView*>(detail->findDescendant("Add_Exp_List_View"));
-  ASSERT_TRUE(items && !items->getItems().empty());
+  ASSERT_NE(items, nullptr);
+  ASSERT_TRUE(bot.waitUntil([&] { return !items->getItems().empty(); }));
   // The step lets the tap through to the item's own button; the use removes it.
   run->tap(dynamic_cast<eng::ui::Widget*>(items->getItem(0)->findDescendant("Use_Btn")));
   ASSERT_TRUE(bot.waitUntil([] { return PlayerMgr::getInstance().getItemNum(200012) == 2; })) << server.log();

@@ -121,7 +121,7 @@ TEST_F(HeroTutorial, TheHeroExpSideTutorialEndsOnTheFirstItemUsed) {
   world.runFor(0.2);
   EXPECT_EQ(world.net.last().c, Command::UseItem);
   EXPECT_EQ(hint->getParent(), nullptr);
-  EXPECT_EQ(detail->GuideSprite, nullptr);
+  EXPECT_FALSE(detail->GuideSprite);
 }
 
 TEST_F(HeroTutorial, TheSkillSideTutorialOpensTheSkillsAndEndsOnALevelUp) {
