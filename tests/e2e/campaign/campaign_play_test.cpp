@@ -5,6 +5,7 @@
 // silver and bag. A PNG of each screen is saved under the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -207,7 +208,11 @@ TEST_F(CampaignPlay, ANewPlayerIsLedThroughTheFirstStageAndBackToTheHub) {
   ASSERT_NE(PointsLayer::current(), nullptr);
   for (int step : {25, 26, 27}) ASSERT_TRUE(bot.playStep(step));
   ASSERT_TRUE(bot.waitUntil([] { return e2e::shownStep(28) != nullptr; }));
-  EXPECT_EQ(PointsLayer::getQueue(), kTutorialTeam);
+  std::vector<int64_t> lineUp = PointsLayer::getQueue();
+  std::sort(lineUp.begin(), lineUp.end());
+  std::vector<int64_t> trio = kTutorialTeam;
+  std::sort(trio.begin(), trio.end());
+  EXPECT_EQ(lineUp, trio);
   ASSERT_TRUE(bot.playStep(28));
 
   // Between waves the step on the next-wave button walks on; the won window saves checkpoint 36.

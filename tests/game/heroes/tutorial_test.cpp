@@ -89,6 +89,8 @@ TEST_F(HeroTutorial, TheFirstDayLeadsFromTheListToTheFirstSlotOfTheFirstHero) {
   EXPECT_EQ(dialogs[0]->m_equipIdx, 1);
   EXPECT_EQ(shownStep(), 39);  // the slot dialog's own step
   EXPECT_EQ(saves(), 0);
+  // The dialog leaves while the model it points into is still there.
+  list->removeFromParent();
 }
 
 TEST_F(HeroTutorial, TheHeroExpSideTutorialEndsOnTheFirstItemUsed) {
@@ -101,6 +103,7 @@ TEST_F(HeroTutorial, TheHeroExpSideTutorialEndsOnTheFirstItemUsed) {
   ASSERT_NE(detail, nullptr);
   ASSERT_EQ(shownStep(), 78);
 
+  world.net.answerNext(Answer::reply(json::object()));  // the save, so later requests go out
   tapStep();
   EXPECT_EQ(guide()["Start"], 0);
   EXPECT_EQ(guide()["data"]["complete"]["76"], 1);
@@ -134,6 +137,7 @@ TEST_F(HeroTutorial, TheSkillSideTutorialOpensTheSkillsAndEndsOnALevelUp) {
   ASSERT_NE(detail, nullptr);
   ASSERT_EQ(shownStep(), 81);
 
+  world.net.answerNext(Answer::reply(json::object()));
   tapStep();
   EXPECT_EQ(detail->m_curSelBtn, HeroWorld::widget(detail, "Skill_Btn"));
   EXPECT_EQ(guide()["Start"], 0);
