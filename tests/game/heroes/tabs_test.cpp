@@ -6,6 +6,7 @@
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/Calculator.h"
+#include "common/ToolFuncs/UIHelper.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
@@ -137,7 +138,8 @@ TEST_F(HeroTabs, BondsLockBelowPurpleAndLightWithThePartnerLinedUp) {
   world.runFor(0.3);
   EXPECT_EQ(textOf(screen.get(), "Tip_Label"), "英雄进化到紫色可开启羁绊功能");
   auto* node = in(screen.get(), "Relation_Node_3");
-  EXPECT_EQ(dynamic_cast<eng::ui::Text*>(in(node, "Desc_Label"))->getTextColor().r, 72);
+  EXPECT_EQ(dynamic_cast<eng::ui::Text*>(in(node, "Desc_Label"))->getTextColor(),
+            UIHelper::textColor(UIHelper::PanelText::Locked));
 
   PlayerMgr::getInstance().setHeroData(owned(103020, 3, 30, 7));
   Data::PlayHeroList = json::array({103020, 101020});
