@@ -18,6 +18,13 @@ std::int64_t Clock::localDay(std::int64_t epochSeconds) {
   return (tm.tm_year + 1900) * 10000LL + (tm.tm_mon + 1) * 100LL + tm.tm_mday;
 }
 
+int Clock::localWeekday(std::int64_t epochSeconds) {
+  std::time_t t = static_cast<std::time_t>(epochSeconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm.tm_wday;
+}
+
 std::int64_t Clock::nextLocalMidnight(std::int64_t epochSeconds) {
   std::time_t t = static_cast<std::time_t>(epochSeconds);
   std::tm tm{};

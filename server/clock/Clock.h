@@ -13,6 +13,8 @@ class Clock {
   std::int64_t now() const;
   // The local calendar day of an epoch second as yyyymmdd; it changes at the server's midnight.
   static std::int64_t localDay(std::int64_t epochSeconds);
+  // The local weekday of an epoch second, 0 Sunday to 6 Saturday.
+  static int localWeekday(std::int64_t epochSeconds);
   // The epoch second of the next local midnight after epochSeconds.
   static std::int64_t nextLocalMidnight(std::int64_t epochSeconds);
 

@@ -1,4 +1,5 @@
-// Command 8: one chapter of the normal or elite campaign as the account stands in it: each
+// Command 8: one chapter of the normal or elite campaign (kind 2: the treasure dungeon's, in
+// Treasure.cpp) as the account stands in it: each
 // stage's drop pool (normal) or an empty entry (elite), the stars of the cleared stages, and for
 // the elite chapter each stage's wins and resets of the day.
 #include <string>
@@ -8,6 +9,7 @@
 #include "server/features/Features.h"
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
+#include "server/features/Treasure.h"
 #include "server/protocol/Reply.h"
 
 namespace gs {
@@ -22,6 +24,7 @@ constexpr std::string_view kNotOpen = "该玩法暂未开放";
 nlohmann::json chapterInfo(CommandContext& ctx) {
   const std::int64_t kind = ctx.params.integer("Type");
   const std::int64_t chapter = ctx.params.integer("Instance");
+  if (kind == kTreasure) return treasure::chapterInfo(ctx);
   if (kind != kNormal && kind != kElite) refuse(kNotOpen);
   if (!stageRow(kind, chapter, 1)) refuse(kNoChapter);
 

@@ -33,6 +33,8 @@ CommandTable gameCommands() {
   addTalismanWorkshopCommands(table);
   addEquipmentCommands(table);
   addTalismanRobCommands(table);
+  addTreasureCommands(table);
+  addFourBeastCommands(table);
   return table;
 }
 

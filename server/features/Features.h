@@ -33,6 +33,8 @@ void addEquipEnchantCommands(CommandTable& table);      // 21 equipment enchant
 void addTalismanWorkshopCommands(CommandTable& table);  // 53 synthesis, 54 refine, 55 merge
 void addEquipmentCommands(CommandTable& table);    // 12 wear, 20 synthesis
 void addTalismanRobCommands(CommandTable& table);  // 56-61, 63, 64 talisman robbing
+void addTreasureCommands(CommandTable& table);     // 49 treasure flop (8, 9, 10 of kind 2: Treasure.h)
+void addFourBeastCommands(CommandTable& table);    // 66 info, 67 explore, 68 start, 69 end, 70 buy
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

@@ -1,5 +1,6 @@
 // Stage battles of the normal and elite campaigns: the start (9) checks the stage, the stamina
 // and the elite attempts and decides the drops and silver; the end (10) applies the result once.
+// The treasure dungeon's kind (2) goes to its own rules (Treasure.cpp).
 // The end's reply carries the gains at top level and no `User`: the game adds them to its own
 // record itself, so a player record holding them would count them twice.
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
 #include "server/features/TeamRule.h"
+#include "server/features/StageWin.h"
+#include "server/features/Treasure.h"
 #include "server/protocol/Envelope.h"
 #include "server/protocol/Reply.h"
 #include "server/rewards/RewardGrant.h"
@@ -32,11 +35,10 @@ constexpr std::string_view kNoStamina = "体力不足";
 constexpr std::string_view kNoAttempts = "今日剩余次数不足";
 constexpr std::string_view kNoBattle = "战斗已结束";
 
-[[noreturn]] void malformed() { refuse(ReplyText::BadRequest, ReplyCode::BadRequest); }
-
 nlohmann::json startBattle(CommandContext& ctx) {
   std::vector<std::int64_t> team = teamParam(ctx);
   StageKey key{ctx.params.integer("Type"), ctx.params.integer("Instance"), ctx.params.integer("Class")};
+  if (key.kind == kTreasure) return treasure::startBattle(ctx, team);
   if (key.kind != kNormal && key.kind != kElite) refuse(kNotOpen);
   const conf::CampaignStage* row = stageRow(key.kind, key.chapter, key.stage);
   if (!row) refuse(kNoStage);
@@ -59,12 +61,7 @@ nlohmann::json startBattle(CommandContext& ctx) {
   store.saveTeam(a.uid, team);
   PendingBattle battle{key, team, rollDrops(*row, key.kind, key.chapter, ctx.services.random), 0,
                        ctx.now};
-  nlohmann::json reply = {{"Things", battle.things}, {"Type", key.kind}};
-  for (std::size_t w = 0; w < row->waves.size(); ++w) {
-    nlohmann::json silver = rollWaveSilver(row->waves[w], ctx.services.random);
-    for (const auto& [index, value] : silver.items()) battle.silver += value.get<std::int64_t>();
-    reply["Gold" + std::to_string(w + 1)] = std::move(silver);
-  }
+  nlohmann::json reply = startReply(battle, *row, ctx.services.random);
   // A new start replaces a battle left unfinished: only the latest one can be ended.
   store.savePending(a.uid, battle);
   return reply;
@@ -74,14 +71,13 @@ nlohmann::json endBattle(CommandContext& ctx) {
   std::int64_t kind = ctx.params.integer("Type");
   bool won = ctx.params.integer("IfWin") == 1;
   std::int64_t dead = ctx.params.integer("Dead");
+  if (kind == kTreasure) return treasure::endBattle(ctx);
 
   Account a = playerOf(ctx);
   StageBattleStore store(ctx.services.db);
   std::optional<PendingBattle> battle = store.pending(a.uid);
   if (!battle || battle->stage.kind != kind) refuse(kNoBattle);
-  if (dead > static_cast<std::int64_t>(battle->team.size()) ||
-      (won && dead >= static_cast<std::int64_t>(battle->team.size())))
-    malformed();
+  checkDead(dead, battle->team.size(), won);
   const StageKey key = battle->stage;
   const conf::CampaignStage* row = stageRow(key.kind, key.chapter, key.stage);
   if (!row) refuse(kNoStage);
@@ -93,17 +89,7 @@ nlohmann::json endBattle(CommandContext& ctx) {
   // The stamina is taken at the end, as the game takes it; spent elsewhere meanwhile, the end
   // waits (the pending battle stays) until the player has it again.
   if (a.power < row->Power) refuse(kNoStamina);
-  a.power -= row->Power;
-  std::vector<Reward> gains = {{kSilverId, battle->silver}, {kPlayerExpId, row->TeamExp}};
-  for (const Reward& drop : RewardGrant::fromDrops(battle->things)) gains.push_back(drop);
-  RewardGrant(ctx.services.db).grant(a, gains);
-
-  std::int64_t cap = rules::heroLevelCap(a.level);
-  for (std::int64_t heroId : battle->team)
-    if (auto hero = store.hero(a.uid, heroId)) {
-      Level h = addHeroExp({hero->level, hero->exp}, row->HeroExp, cap);
-      store.saveHero(a.uid, heroId, {h.level, h.exp});
-    }
+  grantWin(ctx.services.db, a, *row, battle->silver, battle->things, battle->team);
 
   StageProgress progress = ofToday(store.progress(a.uid, key), ctx.now);
   progress.stars = std::max(progress.stars, starsFor(dead));

@@ -105,15 +105,22 @@ nlohmann::json rollDrops(const conf::CampaignStage& row, std::int64_t kind, std:
       break;
     }
   }
+  std::vector<int> drawn;
+  for (std::int64_t i = 0; i < count; ++i)
+    drawn.push_back(pool[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(pool.size()) - 1))]);
+  return dropRecords(drawn);
+}
+
+nlohmann::json dropRecords(const std::vector<int>& drawn) {
   std::vector<std::pair<int, int>> drops;  // item, count, in the order first drawn
-  for (std::int64_t i = 0; i < count; ++i) {
-    int id = pool[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(pool.size()) - 1))];
+  for (int id : drawn) {
     auto it = std::find_if(drops.begin(), drops.end(), [id](const auto& d) { return d.first == id; });
     if (it == drops.end())
       drops.emplace_back(id, 1);
     else
       ++it->second;
   }
+  nlohmann::json things = nlohmann::json::array();
   for (auto [id, c] : drops) things.push_back({{"b", id}, {"c", c}});
   return things;
 }

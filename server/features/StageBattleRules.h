@@ -19,6 +19,8 @@ namespace stagebattle {
 
 inline constexpr std::int64_t kNormal = 1;
 inline constexpr std::int64_t kElite = 3;
+inline constexpr std::int64_t kTreasure = 2;
+inline constexpr std::int64_t kFourBeast = 5;
 inline constexpr std::int64_t kEliteAttemptsPerDay = 3;
 
 // The stage row of kind 1 (Instance) or 3 (InstanceJ); nullptr when there is none.
@@ -45,6 +47,9 @@ StageProgress ofToday(StageProgress p, std::int64_t now);
 // the stage's drop pool (the items ItemDropWay lists for the stage, its Equ and Soul ids).
 nlohmann::json rollDrops(const conf::CampaignStage& row, std::int64_t kind, std::int64_t chapter,
                          GameRandom& random);
+
+// Units drawn one by one as a DropRecord list [{b, c}]: one entry an item, in the order first drawn.
+nlohmann::json dropRecords(const std::vector<int>& drawn);
 
 // The silver each enemy of a wave yields, {"1": n, ...} by its place in the wave: every enemy of
 // the wave alike, drawn from 5 to 10 times the wave's highest enemy level.

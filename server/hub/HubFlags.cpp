@@ -1,6 +1,5 @@
 // One rule per flag. The features behind the flags (tasks, sign-in, draws, mail, dungeons,
-// arena, notices, activities) each bring their rule with them; until a feature exists nothing
-// of it wants attention, so its flag is 0.
+// arena, notices, activities) each bring their rule with them.
 #include "server/hub/HubFlags.h"
 
 #include <array>
@@ -12,7 +11,9 @@
 #include "server/clock/Clock.h"
 #include "server/features/ActivityBoard.h"
 #include "server/features/DrawShops.h"
+#include "server/features/FourBeastState.h"
 #include "server/features/SignInStore.h"
+#include "server/features/Treasure.h"
 #include "server/mail/MailStore.h"
 #include "server/tasks/TaskBoard.h"
 
@@ -22,9 +23,6 @@ namespace {
 using FlagRule = std::function<bool(Database&, const Account&, std::int64_t now, std::int64_t lastNoticeId)>;
 
 const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
-  static const FlagRule none = [](Database&, const Account&, std::int64_t, std::int64_t) {
-    return false;
-  };
   // A free draw of either shop is ready.
   static const FlagRule freeDraw = [](Database& db, const Account& a, std::int64_t now, std::int64_t) {
     draw::DrawShopStore store(db);
@@ -57,11 +55,15 @@ const std::array<std::pair<const char*, FlagRule>, 10>& flagRules() {
       {"e", [](Database& db, const Account& a, std::int64_t, std::int64_t) {  // mailbox
          return MailStore(db).wantsAttention(a.uid);
        }},
-      {"f", none},  // treasure dungeon
+      {"f", [](Database& db, const Account& a, std::int64_t now, std::int64_t) {
+         return treasure::wantsAttention(db, a, now);
+       }},
       {"g", [](Database& db, const Account& a, std::int64_t now, std::int64_t) { return arena::wantsAttention(db, a, now); }},
       {"h", [](Database&, const Account&, std::int64_t, std::int64_t seen) { return content::noticesAfter(seen); }},
       {"i", activityReady},
-      {"j", none},  // four beasts
+      {"j", [](Database& db, const Account& a, std::int64_t now, std::int64_t) {
+         return fourbeast::wantsAttention(db, a, now);
+       }},
   }};
   return rules;
 }

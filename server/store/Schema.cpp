@@ -11,6 +11,7 @@
 #include "server/store/RobMigration.h"
 #include "server/store/ShopMigration.h"
 #include "server/store/SocialMigration.h"
+#include "server/store/SideDungeonMigration.h"
 #include "server/store/StageBattleMigration.h"
 
 namespace gs {
@@ -220,6 +221,8 @@ CREATE TABLE arena_rank_mail (
       {11, kRewardsSchema},
       // Talisman robbing: each account's robs and holders drawn, the rob records.
       {12, kRobSchema},
+      // The treasure dungeon's attempts of the day and the four beasts' charges and dungeons.
+      {13, kSideDungeonSchema},
   };
   return list;
 }

@@ -19,15 +19,16 @@
 #include "conf/HeroR.h"
 #include "conf/HeroS.h"
 #include "conf/Instance.h"
+#include "conf/QiYu.h"
 #include "conf/ItemDropWay.h"
 #include "conf/TaskRow.h"
 #include "conf/VIP.h"
 
 namespace ConfigReader {
 
-// A copy of one stage row: a normal or elite campaign stage, or a treasure-dungeon difficulty;
-// nothing when the chapter or stage is missing.
-using InstanceInfo = std::variant<std::monostate, conf::CampaignStage, conf::DongTianStage>;
+// A copy of one stage row: a normal or elite campaign stage, a treasure-dungeon difficulty or a
+// four-beast difficulty; nothing when the chapter or stage is missing.
+using InstanceInfo = std::variant<std::monostate, conf::CampaignStage, conf::DongTianStage, conf::QiYuStage>;
 
 // One bond of a hero at a real class.
 struct RelationInfo {

@@ -182,10 +182,6 @@ json fourBeastRecord(const json& reply) {
   moveKey(record, "bn", "buy_times");
   if (auto it = record.find("fb"); it != record.end() && it->is_structured())
     for (auto& stage : *it) renameBeastStage(stage);
-  if (auto found = DataParser::textField(record, "find_times")) {
-    if (auto used = DataParser::toInt(std::string_view(*found).substr(0, found->find('/'))))
-      record["find_use_times"] = *used;
-  }
   return record;
 }
 

@@ -28,10 +28,11 @@ std::map<int, Entry> makeEntries() {
   t[F::pvp_rand] = {"pvp/rank", "pvp_rank", {"pvp_rank.json"}, {"rank_num1.png", "rank_num2.png", "rank_num3.png"}, {}};
   t[F::Wonderful] = {"wonderful",
                      "Wonderful",
-                     {"Wonderful.json"},
-                     {"bg1.png", "bg2.png", "Button_get_exp.png", "Button_get_money.png", "fanpai2.png", "fanpai3.png",
-                      "fanpai4.png", "flop_bg.png", "flop_bg2.png", "flop_bg3.png", "get_money_down_bg.png",
-                      "line1.png", "s_bg1.png", "top_bg.png"},
+                     {"wonderful.json"},
+                     {"bg1.png", "bg2.png", "Button_get_exp.png", "Button_get_money.png", "fanpai0.png", "fanpai1.png",
+                      "fanpai2.png", "fanpai3.png", "fanpai4.png", "flop_bg.png", "flop_bg2.png", "flop_bg3.png",
+                      "flop_card.png", "flop_face_bg.png", "get_money.png", "get_exp.png", "get_money_down_bg.png",
+                      "line1.png", "s_bg1.png", "top_bg.png", "boss_bg.png"},
                      {}};
   t[F::Login] = {"login",
                  "Login",

@@ -6,6 +6,7 @@ namespace Data {
 const conf::StageCommon* StageRecord::common() const {
   if (const auto* c = std::get_if<conf::CampaignStage>(&row)) return c;
   if (const auto* d = std::get_if<conf::DongTianStage>(&row)) return d;
+  if (const auto* q = std::get_if<conf::QiYuStage>(&row)) return q;
   return nullptr;
 }
 

@@ -104,7 +104,10 @@ TEST(StageResultReturn, AWonTreasureStageCountsAnAttempt) {
   ASSERT_TRUE(stage.runUntilWindow(40));
   stage.tap("Button_back");
   EXPECT_EQ(Data::pointsOf(2)[1].LastTimes, 2);
-  EXPECT_EQ(gametest::childrenOf<WonderfulLayer>(stage.hub())[0]->m_lastTimesText, "2");
+  auto* left = dynamic_cast<eng::ui::Text*>(
+      BattleWidgets::find(gametest::childrenOf<WonderfulLayer>(stage.hub())[0]->uiLayer(), "Label_lastTimes"));
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->getString(), "2");
   EXPECT_EQ(stage.points()->getParent(), stage.hub());
   Data::pointsOf(2).clear();
 }
@@ -122,8 +125,8 @@ TEST(StageResultReturn, AWonEliteStageUsesAnAttempt) {
 }
 
 TEST(StageResultReturn, AWonFourBeastFightReopensTheFourBeastsScreen) {
-  FourBeastLayer::new_(json{{"fb", json::array({{{"Id", 1}, {"status", 1}, {"status_name", "正常"}},
-                                               {{"Id", 2}, {"status", 1}, {"status_name", "正常"}}})}});
+  FourBeastLayer::new_(json{{"fb", json::array({{{"Id", 1}, {"status", 1}, {"status_name", "正常"}, {"et", 100}},
+                                               {{"Id", 2}, {"status", 1}, {"status_name", "正常"}, {"et", 100}}})}});
   StageResult stage({.type = BattleType::FourBeast});
   for (auto* old : gametest::childrenOf<FourBeastLayer>(stage.hub())) old->removeFromParent();
   stage.table()->Instance = 2;
@@ -139,13 +142,13 @@ TEST(StageResultReturn, AWonFourBeastFightReopensTheFourBeastsScreen) {
   EXPECT_EQ(kept["fb"][1]["status"], 2);
   EXPECT_EQ(kept["fb"][1]["status_name"], "已通过");
   EXPECT_EQ(kept["fb"][0]["status"], 1);
-  EXPECT_EQ(kept["fb"][1].size(), 3u);  // no key the entry did not have
+  EXPECT_EQ(kept["fb"][1].size(), 4u);  // no key the entry did not have
   stage.tap("Button_back");
   EXPECT_FALSE(battleShowing(stage));
   EXPECT_EQ(stage.points()->getParent(), nullptr);
   auto screens = gametest::childrenOf<FourBeastLayer>(stage.hub());
   ASSERT_EQ(screens.size(), 1u);
-  EXPECT_EQ(screens[0]->m_record["fb"][1]["status"], 2);
+  EXPECT_EQ(FourBeastLayer::keptRecord()["fb"][1]["status"], 2);
   FourBeastLayer::keptRecord() = nullptr;
 }
 

@@ -285,21 +285,22 @@ TEST_F(Navigation, SignInOpensWithItsCalendarUnderTheWaitingOverlay) {
 
 TEST_F(Navigation, FourBeastsGetTheirLongKeysAndStageNames) {
   level(25);
-  jumpAnswered({{"n", "2/5"},
+  jumpAnswered({{"n", 2},
           {"t", 3600},
           {"an", 5},
           {"un", 2},
           {"bn", 1},
-          {"fb", json::array({{{"Id", 1}, {"s", 1}, {"r", 3}},
-                              {{"Id", 2}, {"s", 2}},
-                              {{"Id", 3}, {"s", 3}},
-                              {{"Id", 4}, {"s", 4}}})}}, FuncType::FourBeast);
+          {"fb", json::array({{{"Id", 1}, {"s", 1}, {"r", 3}, {"et", 100}},
+                              {{"Id", 2}, {"s", 2}, {"et", 0}},
+                              {{"Id", 3}, {"s", 3}, {"et", 0}},
+                              {{"Id", 4}, {"s", 4}, {"et", 0}}})}}, FuncType::FourBeast);
   auto* layer = dynamic_cast<FourBeastLayer*>(screen(current.get(), "FourBeastLayer"));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getLocalZOrder(), 0);
-  const json& r = layer->m_record;
-  EXPECT_EQ(r["find_times"], "2/5");
-  EXPECT_EQ(r["find_use_times"], 2);
+  const json& r = FourBeastLayer::keptRecord();
+  // The whole number the server sends, never a "used/total" text.
+  EXPECT_EQ(r["find_times"], 2);
+  EXPECT_FALSE(r.contains("find_use_times"));
   EXPECT_EQ(r["last_time"], 3600);
   EXPECT_EQ(r["all_times"], 5);
   EXPECT_EQ(r["use_times"], 2);
@@ -311,7 +312,6 @@ TEST_F(Navigation, FourBeastsGetTheirLongKeysAndStageNames) {
     EXPECT_EQ(stage["status"], static_cast<int>(i) + 1);
     EXPECT_EQ(stage["status_name"], names[i]);
     EXPECT_FALSE(stage.contains("s"));
-    EXPECT_FALSE(stage.contains("et"));
   }
   EXPECT_EQ(r["fb"][0]["result_star"], 3);
   EXPECT_FALSE(r["fb"][0].contains("r"));
@@ -320,11 +320,11 @@ TEST_F(Navigation, FourBeastsGetTheirLongKeysAndStageNames) {
 TEST_F(Navigation, FourBeastsInADevelopmentBuildAreAllOpenAndTheFlagPutsThemOnTop) {
   level(25);
   config::STATUS_CHANGE = config::kModeDevelopment;
-  jumpAnswered({{"n", "0/5"}, {"fb", json::array({{{"Id", 1}, {"s", 3}}, {{"Id", 2}, {"s", 4}}})}}, FuncType::FourBeast, 2);
+  jumpAnswered({{"n", 0}, {"fb", json::array({{{"Id", 1}, {"s", 3}}, {{"Id", 2}, {"s", 4}}})}}, FuncType::FourBeast, 2);
   auto* layer = dynamic_cast<FourBeastLayer*>(screen(current.get(), "FourBeastLayer"));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getLocalZOrder(), FourBeastLayer::kOnTopZ);
-  for (const json& stage : layer->m_record["fb"]) {
+  for (const json& stage : FourBeastLayer::keptRecord()["fb"]) {
     EXPECT_EQ(stage["status"], 1);
     EXPECT_EQ(stage["et"], 10000);
     EXPECT_EQ(stage["status_name"], "正常");
@@ -368,11 +368,12 @@ TEST_F(Navigation, TreasureOpensAHeldChapterWithoutARequest) {
   ASSERT_EQ(dungeons.size(), 1u);
   EXPECT_EQ(dungeons[0]->m_chapter, 2);
 
+  // A new treasure screen replaces the one built before.
   Data::pointsOf(2)[1] = treasureChapter(3);
   nav().jumpToLayer(FuncType::Treasure);
   dungeons = gametest::childrenOf<WonderfulLayer>(running());
-  ASSERT_EQ(dungeons.size(), 2u);
-  EXPECT_EQ(dungeons[1]->m_chapter, 1);
+  ASSERT_EQ(dungeons.size(), 1u);
+  EXPECT_EQ(dungeons[0]->m_chapter, 1);
   EXPECT_TRUE(net.sent().empty());
 }
 

@@ -1,0 +1,43 @@
+// What every stage-battle kind shares: the line-up as sent (1-5 distinct hero ids, all owned)
+// and the gains of a won fight (stamina spent, player exp, silver, drops, hero exp to the team).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "conf/StageRow.h"
+#include "server/account/Account.h"
+#include "server/commands/Command.h"
+#include "server/features/StageBattleStore.h"
+
+namespace gs {
+class GameRandom;
+}
+
+namespace gs::stagebattle {
+
+inline constexpr std::size_t kMaxTeam = 5;
+
+[[noreturn]] void malformed();
+
+// p.Team: 1-5 distinct positive hero ids, checked before anything is read from storage (-1).
+std::vector<std::int64_t> teamOf(const CommandContext& ctx);
+// Every hero of the team owned, else "英雄不存在".
+void checkOwned(StageBattleStore& store, std::int64_t uid, const std::vector<std::int64_t>& team);
+
+// Dead of a team: at most its size, and fewer on a win (-1 otherwise).
+void checkDead(std::int64_t dead, std::size_t teamSize, bool won);
+
+// The start reply of a battle whose drops are decided: {Things, Type, Gold1-3}, the silver of
+// every enemy of each wave rolled and added to the battle's silver.
+nlohmann::json startReply(PendingBattle& battle, const conf::StageCommon& row, GameRandom& random);
+
+// A won fight: stamina less the row's Power (the caller has checked it), TeamExp and the silver
+// and drops through the reward grant, HeroExp to each hero of the team. The account is changed in
+// memory; the caller saves it.
+void grantWin(Database& db, Account& a, const conf::StageCommon& row, std::int64_t silver,
+              const nlohmann::json& things, const std::vector<std::int64_t>& team);
+
+}  // namespace gs::stagebattle
