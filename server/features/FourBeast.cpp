@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "conf/HeroES.h"
-#include "conf/OpenLevel.h"
 #include "conf/QiYu.h"
 #include "server/account/AccountStore.h"
 #include "server/clock/Clock.h"
@@ -45,11 +44,10 @@ constexpr std::int64_t kSilver = 1, kSilverAndExp = 2, kExp = 3, kItems = 4, kDu
 
 std::int64_t rule(const char* name) { return rules::number("fourBeast", name); }
 
-// The feature's level gate, with the table's name of the feature.
+// The player past the feature's level gate.
 Account gatedPlayer(CommandContext& ctx) {
   Account a = playerOf(ctx);
-  const conf::OpenLevelRow* row = conf::OpenLevel::row(kOpenLevelRow);
-  if (row && a.level < row->Level) refuse(row->Name + "将在" + std::to_string(row->Level) + "级开启");
+  stagebattle::checkOpenLevel(a, kOpenLevelRow);
   return a;
 }
 
@@ -272,8 +270,7 @@ void addFourBeastCommands(CommandTable& table) {
 namespace fourbeast {
 
 bool wantsAttention(Database& db, const Account& a, std::int64_t now) {
-  const conf::OpenLevelRow* row = conf::OpenLevel::row(kOpenLevelRow);
-  if (row && a.level < row->Level) return false;
+  if (!stagebattle::levelReached(a, kOpenLevelRow)) return false;
   FourBeastStore store(db);
   const Charges c = store.charges(a, now);
   if (c.charges > 0 && c.used < allowedToday(a, c)) return true;

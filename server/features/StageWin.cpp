@@ -2,8 +2,10 @@
 #include "server/features/StageWin.h"
 
 #include <set>
+#include <string>
 #include <string_view>
 
+#include "conf/OpenLevel.h"
 #include "server/codec/Json.h"
 #include "server/features/StageBattleRules.h"
 #include "server/protocol/Envelope.h"
@@ -36,6 +38,16 @@ std::vector<std::int64_t> teamOf(const CommandContext& ctx) {
 void checkOwned(StageBattleStore& store, std::int64_t uid, const std::vector<std::int64_t>& team) {
   for (std::int64_t heroId : team)
     if (!store.hero(uid, heroId)) refuse(kNoHero);
+}
+
+bool levelReached(const Account& a, int openLevelRow) {
+  const conf::OpenLevelRow* row = conf::OpenLevel::row(openLevelRow);
+  return !row || a.level >= row->Level;
+}
+
+void checkOpenLevel(const Account& a, int openLevelRow) {
+  const conf::OpenLevelRow* row = conf::OpenLevel::row(openLevelRow);
+  if (row && a.level < row->Level) refuse(row->Name + "将在" + std::to_string(row->Level) + "级开启");
 }
 
 void checkDead(std::int64_t dead, std::size_t teamSize, bool won) {

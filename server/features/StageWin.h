@@ -27,6 +27,11 @@ std::vector<std::int64_t> teamOf(const CommandContext& ctx);
 // Every hero of the team owned, else "英雄不存在".
 void checkOwned(StageBattleStore& store, std::int64_t uid, const std::vector<std::int64_t>& team);
 
+// Whether the account has reached the level at which OpenLevel's row opens its feature.
+bool levelReached(const Account& a, int openLevelRow);
+// Refuses below that level with "<feature>将在<level>级开启".
+void checkOpenLevel(const Account& a, int openLevelRow);
+
 // Dead of a team: at most its size, and fewer on a win (-1 otherwise).
 void checkDead(std::int64_t dead, std::size_t teamSize, bool won);
 

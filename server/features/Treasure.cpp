@@ -10,7 +10,6 @@
 #include "conf/DongTian.h"
 #include "conf/FightEntry.h"
 #include "conf/Milli.h"
-#include "conf/OpenLevel.h"
 #include "server/account/AccountStore.h"
 #include "server/clock/Clock.h"
 #include "server/commands/PlayerAccess.h"
@@ -57,16 +56,6 @@ std::int64_t openToday(std::int64_t now) {
 bool isOpen(std::int64_t dungeon, std::int64_t now) {
   const std::int64_t open = openToday(now);
   return open == 3 || open == dungeon;
-}
-
-std::int64_t openLevel() {
-  const conf::OpenLevelRow* row = conf::OpenLevel::row(kOpenLevelRow);
-  return row ? row->Level : 1;
-}
-
-void checkLevel(const Account& a) {
-  const conf::OpenLevelRow* row = conf::OpenLevel::row(kOpenLevelRow);
-  if (row && a.level < row->Level) refuse(row->Name + "将在" + std::to_string(row->Level) + "级开启");
 }
 
 const conf::DongTianStage* tierOf(std::int64_t dungeon, std::int64_t tier) {
@@ -120,7 +109,7 @@ std::int64_t attemptsToday(Database& db, std::int64_t uid, std::int64_t now) {
 }
 
 bool wantsAttention(Database& db, const Account& a, std::int64_t now) {
-  if (a.level < openLevel()) return false;
+  if (!levelReached(a, kOpenLevelRow)) return false;
   const std::int64_t left = attemptsToday(db, a.uid, now);
   return left != 0;
 }
@@ -151,7 +140,7 @@ namespace {
 
 nlohmann::json flop(CommandContext& ctx) {
   Account a = playerOf(ctx);
-  checkLevel(a);
+  checkOpenLevel(a, kOpenLevelRow);
   const std::int64_t left = attemptsToday(ctx.services.db, a.uid, ctx.now);
   if (left >= 0) return {{"Num", left}};  // flopped today already: nothing changes
   const std::vector<std::int64_t> faces = rules::numbers("treasure", "flopAttempts");

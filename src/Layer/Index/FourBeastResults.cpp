@@ -253,30 +253,22 @@ void FourBeastLayer::findGoodsResult(const json& results) {
     }
     const int64_t times = field(result, "ty");
     const int64_t gold = field(result, "gold"), gained = field(result, "exp");
-    if (gold > 0) {
+    // A silver or exp row: the amount and the crit mark of the result's multiplier.
+    auto amountRow = [&](eng::ui::Widget* tpl, int64_t amount) {
       s += 0.2 + p;
-      p = revealOf(silver);
-      plan(silver, s, [gold, times](eng::Node* row) {
-        setText(findOptional(row, "find_content3"), "x" + std::to_string(gold));
+      p = revealOf(tpl);
+      plan(tpl, s, [amount, times](eng::Node* row) {
+        setText(findOptional(row, "find_content3"), "x" + std::to_string(amount));
         if (eng::Node* crit = findOptional(row, "Image_crit")) {
           crit->setVisible(times > 1);
           if (times > 1) BattleWidgets::loadTexture(crit, std::string(kCrit) + std::to_string(times) + ".png");
         }
       }, false);
-      silverSum += gold;
-    }
-    if (gained > 0) {
-      s += 0.2 + p;
-      p = revealOf(exp);
-      plan(exp, s, [gained, times](eng::Node* row) {
-        setText(findOptional(row, "find_content3"), "x" + std::to_string(gained));
-        if (eng::Node* crit = findOptional(row, "Image_crit")) {
-          crit->setVisible(times > 1);
-          if (times > 1) BattleWidgets::loadTexture(crit, std::string(kCrit) + std::to_string(times) + ".png");
-        }
-      }, false);
-      expSum += gained;
-    }
+    };
+    if (gold > 0) amountRow(silver, gold);
+    if (gained > 0) amountRow(exp, gained);
+    silverSum += std::max<int64_t>(gold, 0);
+    expSum += std::max<int64_t>(gained, 0);
     const json& found = result.value("fb", json());
     if (found.is_object()) {
       applyResult({{"fb", found}}, this, false);

@@ -198,7 +198,10 @@ TEST_F(SideDungeonsPlay, ATreasureTierAndABeastDungeonFromTheHubAndBack) {
   bot.screenshot("four_beasts_line_up");
   fight(bot, "four_beasts");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(bot.waitUntil([] { return FourBeastLayer::current() != nullptr && PointsLayer::current() == nullptr; }));
+  // The pre-battle screen closed and the four-beasts screen opened again.
+  ASSERT_TRUE(bot.waitUntil([] {
+    return FourBeastLayer::current() != nullptr && (!PointsLayer::current() || !PointsLayer::current()->getParent());
+  }));
   ASSERT_TRUE(bot.waitFor("Button_fb1"));
   eng::Node* slot = FourBeastLayer::current()->uiLayer()->findDescendant("Button_fb1");
   EXPECT_EQ(dynamic_cast<eng::ui::Text*>(slot->findDescendant("Label_status"))->getString(), "已通过");
