@@ -17,6 +17,7 @@
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
 #include "server/features/StageWin.h"
+#include "server/features/TeamRule.h"
 #include "server/random/GameRandom.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
@@ -216,7 +217,7 @@ json startBattle(CommandContext& ctx) {
 }
 
 json endBattle(CommandContext& ctx) {
-  const std::vector<std::int64_t> team = stagebattle::teamOf(ctx);
+  const std::vector<std::int64_t> team = teamParam(ctx);
   const std::int64_t beast = ctx.params.integer("Instance"), difficulty = ctx.params.integer("Class");
   const bool won = ctx.params.integer("IfWin") == 1;
   const std::int64_t dead = ctx.params.integer("Dead");
@@ -229,7 +230,7 @@ json endBattle(CommandContext& ctx) {
   const conf::QiYuStage* row = rowOf(beast, difficulty);
   if (!row) refuse(kNoBattle);
   stagebattle::checkDead(dead, team.size(), won);
-  stagebattle::checkOwned(battles, a.uid, team);
+  requireOwnedTeam(ctx.services.db, a.uid, team);
   if (row->Limit == 0 || row->Limit == 1)
     for (std::int64_t heroId : team) {
       const conf::HeroExtrasRecord* extras = conf::HeroES::record(static_cast<int>(heroId));

@@ -1,44 +1,17 @@
-// The line-up check and the gains of a won stage battle, shared by every stage kind.
+// The level gate, the dead count and the gains of a won stage battle, shared by every stage kind.
 #include "server/features/StageWin.h"
 
-#include <set>
 #include <string>
-#include <string_view>
 
 #include "conf/OpenLevel.h"
-#include "server/codec/Json.h"
 #include "server/features/StageBattleRules.h"
-#include "server/protocol/Envelope.h"
 #include "server/protocol/Reply.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
 
 namespace gs::stagebattle {
 
-namespace {
-constexpr std::string_view kNoHero = "英雄不存在";
-}
-
 void malformed() { refuse(ReplyText::BadRequest, ReplyCode::BadRequest); }
-
-std::vector<std::int64_t> teamOf(const CommandContext& ctx) {
-  const nlohmann::json& p = ctx.envelope.params;
-  auto it = p.find("Team");
-  if (it == p.end() || !it->is_array() || it->empty() || it->size() > kMaxTeam) malformed();
-  std::vector<std::int64_t> team;
-  std::set<std::int64_t> seen;
-  for (const auto& v : *it) {
-    auto id = wholeNumber(v);
-    if (!id || *id <= 0 || !seen.insert(*id).second) malformed();
-    team.push_back(*id);
-  }
-  return team;
-}
-
-void checkOwned(StageBattleStore& store, std::int64_t uid, const std::vector<std::int64_t>& team) {
-  for (std::int64_t heroId : team)
-    if (!store.hero(uid, heroId)) refuse(kNoHero);
-}
 
 bool levelReached(const Account& a, int openLevelRow) {
   const conf::OpenLevelRow* row = conf::OpenLevel::row(openLevelRow);

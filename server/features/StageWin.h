@@ -1,5 +1,5 @@
-// What every stage-battle kind shares: the line-up as sent (1-5 distinct hero ids, all owned)
-// and the gains of a won fight (stamina spent, player exp, silver, drops, hero exp to the team).
+// What every stage-battle kind shares: the feature's level gate, the dead count of an end, the
+// start reply, and the gains of a won fight (stamina spent, player exp, silver, drops, hero exp).
 #pragma once
 
 #include <cstdint>
@@ -18,14 +18,7 @@ class GameRandom;
 
 namespace gs::stagebattle {
 
-inline constexpr std::size_t kMaxTeam = 5;
-
 [[noreturn]] void malformed();
-
-// p.Team: 1-5 distinct positive hero ids, checked before anything is read from storage (-1).
-std::vector<std::int64_t> teamOf(const CommandContext& ctx);
-// Every hero of the team owned, else "英雄不存在".
-void checkOwned(StageBattleStore& store, std::int64_t uid, const std::vector<std::int64_t>& team);
 
 // Whether the account has reached the level at which OpenLevel's row opens its feature.
 bool levelReached(const Account& a, int openLevelRow);

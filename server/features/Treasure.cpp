@@ -17,6 +17,7 @@
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
 #include "server/features/StageWin.h"
+#include "server/features/TeamRule.h"
 #include "server/random/GameRandom.h"
 #include "server/rules/RulesFile.h"
 #include "server/store/Database.h"
@@ -163,7 +164,7 @@ nlohmann::json startBattle(CommandContext& ctx, const std::vector<std::int64_t>&
   if (row->Level > a.level) refuse(kLevelTooLow);
   if (a.power < row->Power) refuse(kNoStamina);
   StageBattleStore store(ctx.services.db);
-  checkOwned(store, a.uid, team);
+  requireOwnedTeam(ctx.services.db, a.uid, team);
 
   store.saveTeam(a.uid, team);
   PendingBattle battle{{kTreasure, dungeon, tier}, team, rollTools(*row, ctx.services.random), 0, ctx.now};
