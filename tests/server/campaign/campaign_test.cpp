@@ -124,7 +124,9 @@ TEST_F(Campaign, AChapterGivesEachStageItsDropPoolAndOnlyClearedStars) {
   EXPECT_EQ(r["bt"]["1"], 0);
 
   expectRefused(chapter(d, 1, 9), "章节不存在");
-  expectRefused(chapter(d, 2, 1), "该玩法暂未开放");
+  // Kind 2 is the treasure dungeon's: its two dungeons of four tiers.
+  EXPECT_EQ(chapter(d, 2, 1)["a"].size(), 4u);
+  expectRefused(chapter(d, 2, 3), "章节不存在");
   EXPECT_EQ(chapter(d, 1, 0)["c"], -1);
 }
 

@@ -238,7 +238,6 @@ TEST_F(StageBattle, StartRefusals) {
       {1, 2, 1, kTeam, -5, "上一个关卡未通过"},         // a later chapter
       {3, 1, 1, kTeam, -5, "普通关卡未通过"},           // normal chapter 1 not cleared
       {1, 1, 14, kTeam, -5, "关卡不存在"},             // chapter 1 has 13 stages
-      {2, 1, 1, kTeam, -5, "该玩法暂未开放"},           // the treasure dungeon is not served here
       {1, 1, 1, json::array({101020, 999999}), -5, "英雄不存在"},
       {1, 1, 1, json::array({101020, 101020}), -1, "请求格式错误"},
       {1, 1, 1, json::array(), -1, "请求格式错误"},
