@@ -54,10 +54,16 @@ class TreasureScreen : public ::testing::Test {
     return dynamic_cast<eng::SkeletonNode*>(w.find(ui(), "Button_bg" + std::to_string(tier))->getChildByName("boss"));
   }
   void atCheckpoint(int done) { Data::GuideList = {{"Guide", {{"Type", 1}, {"Done", done}}}}; }
+  // Ends the step on the screen as a player does: a tap on its tap box (or on its arrow).
   void finishStep() {
-    auto callback = GuideLayer::keptCallback();
-    ASSERT_TRUE(callback);
-    callback();
+    w.world().runFor(0.05);  // past the overlay's build
+    auto steps = gametest::childrenOf<GuideLayer>(w.scene());
+    ASSERT_FALSE(steps.empty());
+    eng::Node* box = steps.back()->findDescendant(GuideLayer::kTapBox);
+    if (!box) box = steps.back()->findDescendant(GuideLayer::kArrowBox);
+    ASSERT_NE(box, nullptr);
+    eng::Rect r = box->getWorldBoundingBox();
+    w.world().tap({r.midX(), r.midY()});
     w.world().step(2);
   }
 };
