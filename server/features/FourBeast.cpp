@@ -22,6 +22,7 @@
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs {
 
@@ -238,6 +239,8 @@ json endBattle(CommandContext& ctx) {
     }
 
   battles.clearPending(a.uid);
+  // Every ended fight counts as a challenge, lost ones too.
+  tasks::count(ctx.services.db, a.uid, tasks::kFourBeast, 1, ctx.now);
   if (!won) return {{"get", json::array()}};
   if (a.power < row->Power) refuse(kNoStamina);  // the fight stays pending
   stagebattle::grantWin(ctx.services.db, a, *row, 0, battle->things, team);

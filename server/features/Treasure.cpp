@@ -21,6 +21,7 @@
 #include "server/random/GameRandom.h"
 #include "server/rules/RulesFile.h"
 #include "server/store/Database.h"
+#include "server/tasks/TaskCounter.h"
 
 namespace gs::treasure {
 
@@ -201,6 +202,7 @@ nlohmann::json endBattle(CommandContext& ctx) {
   progress.stars = std::max(progress.stars, starsFor(dead));
   store.saveProgress(a.uid, key, progress);
   AccountStore(ctx.services.db).save(a);
+  tasks::count(ctx.services.db, a.uid, tasks::kTreasureWin, 1, ctx.now);
 
   reply["Exp"] = row->TeamExp;
   reply["Gold"] = battle->silver;

@@ -66,4 +66,9 @@ std::int64_t DungeonServer::bag(const gstest::Device& d, std::int64_t item) {
   return rows.empty() ? 0 : std::stoll(rows[0]);
 }
 
+std::int64_t DungeonServer::taskCount(const gstest::Device& d, std::int64_t task) {
+  return gstest::peekCount(server_->dbPath(), "SELECT COALESCE(SUM(count), 0) FROM task_counts WHERE uid = ? AND task_id = ?",
+                           {std::to_string(*d.uid), std::to_string(task)});
+}
+
 }  // namespace dungeontest

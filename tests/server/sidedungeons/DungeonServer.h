@@ -35,6 +35,8 @@ class DungeonServer {
   gstest::ServerProcess& process() { return *server_; }
   std::int64_t column(const gstest::Device& d, const std::string& column);
   std::int64_t bag(const gstest::Device& d, std::int64_t item);
+  // Today's count of a daily task.
+  std::int64_t taskCount(const gstest::Device& d, std::int64_t task);
 
  private:
   nlohmann::json accounts_;

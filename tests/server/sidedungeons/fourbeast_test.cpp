@@ -18,6 +18,7 @@ namespace {
 
 const std::int64_t kNoon = noonOn(3);
 constexpr int kFemale1 = 101040, kFemale2 = 103020, kMale = 101020;
+constexpr std::int64_t kBeastTask = 605011;  // the daily task of four-beast fights
 
 json accounts() {
   json heroes = json::array({hero(kFemale1, 1), hero(kFemale2, 2), hero(kMale, 3)});
@@ -201,6 +202,7 @@ TEST_F(FourBeast, AFoundDungeonIsFoughtUnderItsBeastsRuleAndClearedOnce) {
   expectRefused(endFight(d, 4, 2, 1, {kFemale1, kMale}), "只允许女性上场");
   expectRefused(endFight(d, 4, 1, 1, {kFemale1}), "战斗已结束");  // another difficulty
   EXPECT_EQ(endFight(d, 4, 2, 1, json::array()).value("c", 0), -1);
+  EXPECT_EQ(s.taskCount(d, kBeastTask), 0);  // refused ends count nothing
   const std::int64_t exp0 = s.column(d, "exp");
   json won = endFight(d, 4, 2, 1, {kFemale1, kFemale2}, 1);
   ASSERT_FALSE(won.contains("c")) << won.dump();
@@ -212,6 +214,7 @@ TEST_F(FourBeast, AFoundDungeonIsFoughtUnderItsBeastsRuleAndClearedOnce) {
   info = s.send(d, 66);
   EXPECT_EQ(info["fb"][0], json({{"Id", 4}, {"s", 2}, {"r", 2}, {"et", 0}}));
   expectRefused(endFight(d, 4, 2, 1, {kFemale1}), "战斗已结束");
+  EXPECT_EQ(s.taskCount(d, kBeastTask), 1);
   expectRefused(s.send(d, 68, {{"Instance", 4}, {"Class", 1}}), "副本已过期");
 
   // 混沌's dungeon had 2 s left: it shows expired today and cannot be fought.
@@ -228,6 +231,7 @@ TEST_F(FourBeast, ALostFightGivesNothingAndAnEndWithoutStaminaWaits) {
   json lost = endFight(d, 4, 1, 0, {kFemale1}, 1);
   EXPECT_EQ(lost, json({{"get", json::array()}}));
   EXPECT_EQ(s.column(d, "power"), 100);
+  EXPECT_EQ(s.taskCount(d, kBeastTask), 1);  // a lost fight is a challenge too
   EXPECT_EQ(s.send(d, 66)["fb"][0]["s"], 1);
 
   auto tired = s.logged("beast-tired");

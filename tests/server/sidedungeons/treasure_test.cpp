@@ -15,6 +15,7 @@ using nlohmann::json;
 namespace {
 
 const json kTeam = json::array({101020, 102020});
+constexpr std::int64_t kTreasureTask = 605010;  // the daily task of treasure wins
 
 json accounts() {
   json heroes = json::array({hero(101020, 1), hero(102020, 2)});
@@ -115,6 +116,7 @@ TEST_F(Treasure, AWinSpendsAnAttemptAndGivesTheTierGainsOnceALossNothing) {
   EXPECT_FALSE(lost.contains("Exp")) << lost.dump();
   EXPECT_EQ(chapter(d, 1)["t"], num);
   EXPECT_EQ(s.column(d, "power"), 100);
+  EXPECT_EQ(s.taskCount(d, kTreasureTask), 0);  // only a win counts toward the daily task
 
   json st = start(d, 1, 3);
   ASSERT_FALSE(st.contains("c")) << st.dump();
@@ -144,7 +146,9 @@ TEST_F(Treasure, AWinSpendsAnAttemptAndGivesTheTierGainsOnceALossNothing) {
   EXPECT_EQ(chapter(d, 1)["t"], num - 1);
   EXPECT_EQ(chapter(d, 1)["r"]["3"], 2);  // one hero dead
   EXPECT_EQ(stars(d, 1, 3), 2);
+  EXPECT_EQ(s.taskCount(d, kTreasureTask), 1);
   expectRefused(end(d, 1), "战斗已结束");
+  EXPECT_EQ(s.taskCount(d, kTreasureTask), 1);
 }
 
 TEST_F(Treasure, AResentEndIsAnsweredAgainAndAppliedOnce) {
@@ -157,6 +161,7 @@ TEST_F(Treasure, AResentEndIsAnsweredAgainAndAppliedOnce) {
   json again = s.client().send(d, 10, {{"Type", 2}, {"IfWin", 1}, {"Dead", 0}}, {.t = t, .seq = 500});
   EXPECT_EQ(first, again);
   EXPECT_EQ(chapter(d, 1)["t"], num - 1);
+  EXPECT_EQ(s.taskCount(d, kTreasureTask), 1);
   EXPECT_EQ(s.column(d, "power"), 100 - conf::DongTian::stage(1, 1)->Power);
 }
 
