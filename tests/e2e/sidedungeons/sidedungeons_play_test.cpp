@@ -51,7 +51,9 @@ std::string fixture() {
     heroes.push_back({{"Id", id}, {"a", site < 5 ? ++site : 0}, {"b", 5}, {"c", 0}, {"d", 30},
                       {"e", {{"1", 30}, {"2", 30}, {"3", 30}}}, {"g", 7}});
   json user = {{"Level", 25}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 100}, {"Vip", 5}};
-  json guide = {{"ty", 1}, {"done", 74}};  // past the tutorial
+  json guide = {{"ty", 6},  // past the tutorial, its later introductions seen
+                {"done", 74},
+                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   json beasts = {{"fb", json::array({{{"Id", 4}}})}};  // 饕餮's dungeon found
   return json{{"accounts", json::array({{{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", guide},
                                          {"FourBeast", beasts}}})}}
