@@ -15,6 +15,7 @@ struct Progress {
   int heroes = 3;      // line-up slots open at that level
   int star = 1;
   int totalClass = 1;
+  int refined = 0;     // worn items of the current class at refine level 1, across the line-up
 };
 
 // The progress at the entry of chapter 1-8.
