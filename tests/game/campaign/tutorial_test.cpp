@@ -1,6 +1,7 @@
 // The first stage under the tutorial (segment 1 at checkpoint 22): the map points at stage 1, the
 // detail at its battle button, the line-up is filled hero by hero from an empty one, and the
-// last step starts the fight; outside that checkpoint the screens open no step.
+// last step starts the fight; outside that checkpoint the screens open no step. The elite steps
+// lead from the normal map to the first elite stage's line-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,11 +36,11 @@ class StageTutorial : public ::testing::Test {
     GuideLayer* g = shown();
     return g ? g->step() : 0;
   }
-  // Taps the step's tap box where a player would, through the touch dispatch.
-  void tapStep() {
+  // Taps the step's control (its tap box unless named) where a player would.
+  void tapStep(const char* control = GuideLayer::kTapBox) {
     GuideLayer* g = shown();
     ASSERT_NE(g, nullptr);
-    w.tap(g, GuideLayer::kTapBox);
+    w.tap(g, control);
     w.world().runFor(0.05);
   }
 };
@@ -87,6 +88,40 @@ TEST_F(StageTutorial, StepsFromTheMapToTheFightFillAnEmptyLineUpInTheirOrder) {
   EXPECT_EQ(sent["Instance"], 1);
   EXPECT_EQ(sent["Class"], 1);
   EXPECT_EQ(sent["Team"], json(PointsLayer::getQueue()));
+}
+
+TEST_F(StageTutorial, TheEliteStepsLeadFromTheMapToTheFirstEliteLineUpAndSaveTheirCheckpoint) {
+  at(2, 50);
+  w.holdChapter(3, 1, 5);
+  GuideLayer::new_(50);
+  tapStep();
+  ASSERT_NE(BattleLayer::current(), nullptr);
+  EXPECT_EQ(BattleLayer::current()->kind(), 1);
+  ASSERT_EQ(shownStep(), 51);
+  tapStep();
+  ASSERT_NE(BattleLayer::current(), nullptr);
+  EXPECT_EQ(BattleLayer::current()->kind(), 3);
+  ASSERT_EQ(shownStep(), 52);
+  tapStep();
+  PointsLayer* detail = PointsLayer::current();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->kind(), 3);
+  EXPECT_EQ(detail->stage(), 1);
+  ASSERT_EQ(shownStep(), 53);
+  tapStep(GuideLayer::kArrowBox);  // an explanation: its arrow ends it
+  ASSERT_EQ(shownStep(), 54);
+  EXPECT_TRUE(w.commands().empty());
+
+  tapStep();
+  ASSERT_EQ(w.commands(), std::vector<int>{83});
+  EXPECT_EQ(w.net().last().p["ty"], 4);
+  EXPECT_EQ(w.net().last().p["done"], 55);
+  PointsLayer* lineUp = PointsLayer::current();
+  ASSERT_NE(lineUp, nullptr);
+  EXPECT_NE(lineUp, detail);
+  EXPECT_EQ(lineUp, GuideConfig::keptPointsLayer().get());
+  EXPECT_EQ(lineUp->kind(), 3);
+  EXPECT_TRUE(lineUp->uiLayer2);  // straight to its line-up
 }
 
 TEST_F(StageTutorial, OtherCheckpointsOpenNoStepOnTheMapOrTheDetail) {
