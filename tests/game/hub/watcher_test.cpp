@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Layer/Index/BattleLayer.h"
 #include "common/GameMgr.h"
 #include "engine/audio/AudioEngine.h"
 #include "common/ToolFuncs/UIHelper.h"
@@ -191,6 +192,18 @@ TEST_F(Watcher, TheNoticeFlagFetchesNewNoticesAndStartsTheTicker) {
   ASSERT_EQ(DataPro::NewNotices.size(), 1u);
   EXPECT_EQ(DataPro::NoticesScrollId, 4);
   EXPECT_NE(hub->getChildByTag(IndexHelper::kTickerTag), nullptr);
+}
+
+TEST_F(Watcher, TheChapterMapCollapsesTheMenuEvenWhileTheMenuIsKept) {
+  IndexScene::setDisDrop(1);  // a tutorial step keeps the menu
+  json stages = json::object();
+  for (int k = 1; k <= 13; ++k) stages[std::to_string(k)] = json::object();
+  Data::setPointsList(1, {{"Type", 1}, {"i", 1}, {"a", stages}, {"r", json::object()}});
+  ASSERT_TRUE(menuOpen());
+  BattleLayer::new_(1, 1);
+  ASSERT_NE(BattleLayer::current(), nullptr);
+  EXPECT_FALSE(menuOpen()) << "at once, not by the watcher's next look";
+  IndexScene::setDisDrop();
 }
 
 }  // namespace
