@@ -304,7 +304,7 @@ void IndexScene::wireDropMenu() {
   on("Button_drop_mix", [this] { m_scene->addChild(PieceLayer::create(), kBagZ); });
   on("Button_drop_task", [] { NavigationMgr::getInstance().jumpToLayer(FuncType::Task); });
   on("Button_drop_task_today", [] { NavigationMgr::getInstance().jumpToLayer(FuncType::TaskToday); });
-  on("Button_drop_fabao", [] { TalismanMgr::openSynthLayer(); });
+  on("Button_drop_fabao", [] { TalismanMgr::getInstance().openSynthLayer(); });
   on("Button_drop_friend", [] { FriendMgr::jumpTo(FriendMgr::FriendList); });
   // No action: not shown.
   if (Widget* w = panel->findOptional("Button_drop_activity")) w->setVisible(false);

@@ -1,27 +1,22 @@
-// The talisman screens' manager: the robbing screen's ways in and the front-screen switch.
+// The talisman screens' manager: the ways into synthesis, package and robbing, and the switch of
+// the held front screen.
 #include "Layer/Talisman/TalismanMgr.h"
 
 #include <memory>
 
+#include "Layer/Talisman/TalismanPackage.h"
 #include "Layer/Talisman/TalismanRobLayer.h"
+#include "Layer/Talisman/TalismanSynthLayer.h"
 #include "common/CardFactory.h"
 #include "engine/director/Director.h"
 #include "engine/node/Scene.h"
+#include "lib/Data.h"
 #include "socket/Command.h"
 #include "socket/socketInit.h"
 
 namespace {
 std::unique_ptr<TalismanMgr> g_instance;
-}
 
-TalismanMgr& TalismanMgr::getInstance() {
-  if (!g_instance) g_instance = std::make_unique<TalismanMgr>();
-  return *g_instance;
-}
-
-void TalismanMgr::destroyInstance() { g_instance.reset(); }
-
-namespace {
 eng::Scene* runningScene() {
   auto* director = eng::Director::getInstance();
   return director ? director->getRunningScene() : nullptr;
@@ -32,12 +27,17 @@ std::optional<int> defaultPiece() {
   return std::nullopt;
 }
 
-eng::Ptr<eng::Node> makeSynthLayer() {
-  auto layer = eng::Layer::create();
-  layer->setName("TalismanSynthLayer");
-  return layer;
+void sendBack(eng::Node* layer) {
+  if (layer) layer->setLocalZOrder(TalismanMgr::kBackZ);
 }
 }  // namespace
+
+TalismanMgr& TalismanMgr::getInstance() {
+  if (!g_instance) g_instance = std::make_unique<TalismanMgr>();
+  return *g_instance;
+}
+
+void TalismanMgr::destroyInstance() { g_instance.reset(); }
 
 void TalismanMgr::openRobLayer(eng::Node* currentLayer, std::optional<int> pieceId) {
   if (!pieceId) pieceId = defaultPiece();
@@ -46,13 +46,31 @@ void TalismanMgr::openRobLayer(eng::Node* currentLayer, std::optional<int> piece
   socketInit::new_({{"c", Command::RobInfo}, {"p", {{"Id", *pieceId}}}}, [current](const nlohmann::json& reply) {
     eng::Scene* scene = runningScene();
     if (!scene) return;
-    scene->addChild(TalismanRobLayer::create(reply), 0);
+    scene->addChild(TalismanRobLayer::create(reply), kBackZ);
     if (current) current->removeFromParent();
   });
 }
 
-void TalismanMgr::openSynthLayer() {
-  if (eng::Scene* scene = runningScene()) scene->addChild(makeSynthLayer(), kSynthZ);
+void TalismanMgr::openSynthLayer(eng::Node* currentLayer, std::optional<int> pieceId) {
+  sendBack(currentLayer);
+  if (!m_synthLayer) {
+    eng::Scene* scene = runningScene();
+    if (!scene) return;
+    auto synth = TalismanSynthLayer::create(pieceId);
+    scene->addChild(synth, kFrontZ);
+    m_synthLayer = synth;
+  }
+  m_synthLayer->setLocalZOrder(kFrontZ);
+}
+
+void TalismanMgr::openPackage(eng::Node* currentLayer) {
+  sendBack(currentLayer);
+  if (m_packageLayer) return;
+  eng::Scene* scene = runningScene();
+  if (!scene) return;
+  auto package = TalismanPackage::create();
+  scene->addChild(package, kFrontZ);
+  m_packageLayer = package;
 }
 
 void TalismanMgr::toggleToRob(int pieceId) {
@@ -62,20 +80,31 @@ void TalismanMgr::toggleToRob(int pieceId) {
     auto rob = TalismanRobLayer::create(reply);
     scene->addChild(rob, kFrontZ);
     TalismanMgr& mgr = getInstance();
-    if (mgr.m_synthLayer) mgr.m_synthLayer->removeFromParent();
+    if (eng::Ptr<eng::Node> held = mgr.m_synthLayer) held->removeFromParent();
     mgr.m_synthLayer = rob;
   });
 }
 
 void TalismanMgr::toggleToSynth(std::optional<int> pieceId) {
-  (void)pieceId;  // the synthesis screen of that talisman comes with the workshop
-  if (m_synthLayer) {
-    eng::Ptr<eng::Node> held = m_synthLayer;
+  if (eng::Ptr<eng::Node> held = m_synthLayer) {
     m_synthLayer = nullptr;
     held->removeFromParent();
   }
+  // A rob screen opened without being held would otherwise stay beneath the new synthesis screen.
+  if (eng::Ptr<eng::Node> rob = Data::TalismanRobLayer) rob->removeFromParent();
+  m_synthLayer = nullptr;  // a rob screen lets go of the held screen when it is cleaned up
   eng::Scene* scene = runningScene();
   if (!scene) return;
-  m_synthLayer = makeSynthLayer();
-  scene->addChild(m_synthLayer, kFrontZ);
+  if (!pieceId) pieceId = defaultPiece();
+  auto synth = TalismanSynthLayer::create(pieceId);
+  scene->addChild(synth, kFrontZ);
+  m_synthLayer = synth;
+}
+
+void TalismanMgr::forgetSynth(const eng::Node* layer) {
+  if (m_synthLayer.get() == layer) m_synthLayer = nullptr;
+}
+
+void TalismanMgr::forgetPackage(const eng::Node* layer) {
+  if (m_packageLayer.get() == layer) m_packageLayer = nullptr;
 }

@@ -1,31 +1,41 @@
-// The manager of the talisman screens: the ways into the robbing screen and the switch between
-// it and the synthesis screen (an empty layer of its name for now), holding the front one.
+// The manager of the talisman screens: holds the talisman screen in front (synthesis or robbing)
+// and the open package, and switches between synthesis, package and robbing.
 #pragma once
 
 #include <optional>
 
-#include "engine/node/Node.h"
 #include "engine/base/Ref.h"
+#include "engine/node/Node.h"
 
 class TalismanMgr {
  public:
-  static constexpr int kSynthZ = 5;
+  static constexpr int kFrontZ = 10;  // the screen in front
+  static constexpr int kBackZ = 0;    // a screen sent back
+
   static TalismanMgr& getInstance();
   static void destroyInstance();
 
   // The robbing screen for a talisman piece (the default piece when none is given) on the
-  // running scene; the current screen, when given, is closed once it is there.
+  // running scene, not held; the current screen, when given, is closed once it is there.
   static void openRobLayer(eng::Node* currentLayer = nullptr, std::optional<int> pieceId = std::nullopt);
-  // The talisman synthesis screen on the running scene (an empty layer of its name for now).
-  static void openSynthLayer();
 
-  // The robbing screen of a piece, held as the front screen at z 10 in place of the held one.
+  // The current screen sent back; the held screen (a new synthesis screen for the piece's
+  // talisman when none is held) brought to the front.
+  void openSynthLayer(eng::Node* currentLayer = nullptr, std::optional<int> pieceId = std::nullopt);
+  // The current screen sent back; the held package, or a new one, in front.
+  void openPackage(eng::Node* currentLayer);
+  // The robbing screen of a piece, held as the front screen in place of the held one.
   void toggleToRob(int pieceId);
-  // The held screen removed; a synthesis screen for the piece's talisman held at z 10.
+  // The held screen and any other open robbing screen removed; a synthesis screen for the
+  // piece's talisman held in front.
   void toggleToSynth(std::optional<int> pieceId = std::nullopt);
 
-  static constexpr int kFrontZ = 10;
-  eng::Ptr<eng::Node> m_synthLayer;  // the held front screen
+  // A screen that goes lets the manager forget it (only when it is the held one).
+  void forgetSynth(const eng::Node* layer);
+  void forgetPackage(const eng::Node* layer);
+
+  eng::Ptr<eng::Node> m_synthLayer;    // the held front screen
+  eng::Ptr<eng::Node> m_packageLayer;  // the open package
 
   TalismanMgr() = default;
   TalismanMgr(const TalismanMgr&) = delete;

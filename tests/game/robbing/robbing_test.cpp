@@ -328,6 +328,7 @@ TEST_F(Robbing, TheManagerPlacesTheScreenAndHoldsOnlyTheOneItSwitchedTo) {
   // The way in by function id or the package: the default piece, z 0 beneath, the screen to close
   // closed, nothing held anew.
   auto package = eng::Layer::create();
+  synth->setLocalZOrder(TalismanMgr::kBackZ);  // as the package sends it back
   world.scene()->addChild(package, TalismanMgr::kFrontZ);
   net->answerNext(Answer::reply(reply(0)));
   TalismanMgr::openRobLayer(package.get());

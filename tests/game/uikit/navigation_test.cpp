@@ -16,6 +16,7 @@
 #include "Layer/NoticeLayer.h"
 #include "Layer/Shop/ShopLayer.h"
 #include "Layer/SignIn/SignInLayer.h"
+#include "Layer/Refine/RefineTalismanLayer.h"
 #include "Layer/Talisman/TalismanMgr.h"
 #include "Layer/WaitingLayer.h"
 #include "Layer/task/taskView.h"
@@ -253,7 +254,8 @@ TEST_F(Navigation, WorkshopScreensOpenOnTheRunningScene) {
   auto* talisman = screen(running(), "RefineTalismanLayer");
   ASSERT_NE(talisman, nullptr);
   EXPECT_EQ(talisman->getLocalZOrder(), 0);
-  EXPECT_EQ(std::any_cast<std::string>(talisman->getUserData()), "fb-7");
+  ASSERT_NE(dynamic_cast<RefineTalismanLayer*>(talisman), nullptr);
+  EXPECT_EQ(static_cast<RefineTalismanLayer*>(talisman)->m_curTalismanUK, "fb-7");
 }
 
 TEST_F(Navigation, MailboxStoresTheWholeReply) {

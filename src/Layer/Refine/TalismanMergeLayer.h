@@ -1,0 +1,44 @@
+// The talisman merge screen: a target and a source talisman chosen with the talisman picker;
+// an exp merge for silver, or at equal levels of 30 and more a skill merge for ingots.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "common/TalismanData.h"
+#include "engine/node/Scene.h"
+#include "engine/ui/Widget.h"
+
+class TalismanMergeLayer : public eng::Layer {
+ public:
+  static constexpr const char* kLayoutFile = "TalismanMerge.json";  // under res/resource/
+
+  // The target slot holds the talisman of that unique key when one is given.
+  static eng::Ptr<TalismanMergeLayer> create(std::optional<std::string> uk = std::nullopt);
+
+  TalismanMergeLayer();
+  void init(std::optional<std::string> uk);
+  void onEnter() override;
+  void onExit() override;
+
+  void openPicker(bool target);
+  void setSlot(const std::string& uk);
+  void setMergeSkill(bool on);
+  void merge();
+  bool skillMergePossible() const;
+
+  eng::Ptr<eng::ui::Widget> m_widget;
+  TalismanData* m_targetInfo = nullptr;
+  TalismanData* m_sourceInfo = nullptr;
+  bool m_bSelTarget = true;
+  bool m_bMergeSkill = false;
+  bool m_needRefresh = false;
+
+ private:
+  void refresh();
+  void showSlot(const char* frameName, const TalismanData* t);
+  void onMerged(const nlohmann::json& reply, const std::string& sourceUK);
+  bool m_left = false;
+};
