@@ -188,4 +188,18 @@ std::int64_t ArenaStore::recordCount(std::int64_t uid) {
   return q.integer(0);
 }
 
+Tally ArenaStore::tally(std::int64_t uid) {
+  auto q = db_.query("SELECT fights, wins FROM arena_entrants WHERE uid = ?");
+  q.bind(1, uid);
+  if (!q.next()) return {};
+  return {q.integer(0), q.integer(1)};
+}
+
+void ArenaStore::tallyFight(std::int64_t uid, bool won) {
+  db_.query("UPDATE arena_entrants SET fights = fights + 1, wins = wins + ? WHERE uid = ?")
+      .bind(1, std::int64_t{won ? 1 : 0})
+      .bind(2, uid)
+      .run();
+}
+
 }  // namespace gs::arena

@@ -42,6 +42,12 @@ struct PlayerRecord {
   nlohmann::json pending;       // that challenge's `todo`, null none
 };
 
+// An entrant's fights, as challenger or defender, and those it won.
+struct Tally {
+  std::int64_t fights = 0;
+  std::int64_t wins = 0;
+};
+
 struct FightRecord {
   std::int64_t uid = 0;  // whose record
   std::int64_t otherUid = 0;
@@ -85,6 +91,10 @@ class ArenaStore {
   void addRecord(const FightRecord& r, std::int64_t kept);  // drops the oldest past kept
   std::vector<FightRecord> records(std::int64_t uid, std::int64_t limit, std::int64_t skip);
   std::int64_t recordCount(std::int64_t uid);
+
+  // ---- tallies ----
+  Tally tally(std::int64_t uid);  // zero for a uid not entered
+  void tallyFight(std::int64_t uid, bool won);
 
  private:
   Database& db_;

@@ -175,6 +175,8 @@ nlohmann::json endChallenge(CommandContext& ctx) {
     rise = e.rank - *theirRank;
     e.rank = *theirRank;
   }
+  store.tallyFight(e.account.uid, won);
+  store.tallyFight(opponent, !won);
   const std::int64_t gained = rule(won ? "coinsWin" : "coinsLoss");
   e.record.coins += gained;
   if (!won) e.record.cooldownUntil = ctx.now + rule("cooldownSeconds");

@@ -35,6 +35,7 @@ CommandTable gameCommands() {
   addTalismanRobCommands(table);
   addTreasureCommands(table);
   addFourBeastCommands(table);
+  addArenaListCommands(table);
   return table;
 }
 

@@ -35,6 +35,7 @@ void addEquipmentCommands(CommandTable& table);    // 12 wear, 20 synthesis
 void addTalismanRobCommands(CommandTable& table);  // 56-61, 63, 64 talisman robbing
 void addTreasureCommands(CommandTable& table);     // 49 treasure flop (8, 9, 10 of kind 2: Treasure.h)
 void addFourBeastCommands(CommandTable& table);    // 66 info, 67 explore, 68 start, 69 end, 70 buy
+void addArenaListCommands(CommandTable& table);    // 36, 47, 52 the arena's records, ranking, entrant detail
 
 // 19 with `HId`: exp items used on a hero.
 nlohmann::json useExpItems(CommandContext& ctx);

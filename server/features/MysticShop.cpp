@@ -1,6 +1,6 @@
 // The shops' info (23), purchase (24) and refresh (25), each dispatching by `Type`: absent or 0
-// the mystic shop; 1, the arena shop, is not served yet. The mystic shop's eight goods are renewed
-// once their time has passed (or by a refresh paid with a token or ingots) and each is sold once.
+// the mystic shop; 1 the arena shop (ArenaShop). The mystic shop's eight goods are renewed once
+// their time has passed (or by a refresh paid with a token or ingots) and each is sold once.
 #include <string_view>
 
 #include "conf/Constant.h"
@@ -8,6 +8,7 @@
 #include "server/account/AccountStore.h"
 #include "server/account/PlayerRecord.h"
 #include "server/commands/PlayerAccess.h"
+#include "server/features/ArenaShop.h"
 #include "server/features/Features.h"
 #include "server/features/MysticShopStore.h"
 #include "server/inventory/HeroStore.h"
@@ -19,7 +20,6 @@ namespace {
 
 using namespace mystic;
 
-constexpr std::string_view kNotOpen = "该玩法暂未开放";
 constexpr std::string_view kRenewed = "商品已刷新";
 constexpr std::string_view kSoldOut = "已售完";
 constexpr std::string_view kNoToken = "刷新令不足";
@@ -28,10 +28,6 @@ constexpr std::int64_t kPayToken = 0, kPayIngots = 1;
 constexpr std::int64_t kMaxId = 2000000000;
 
 std::int64_t shopType(const CommandContext& ctx) { return ctx.params.has("Type") ? ctx.params.integer("Type") : kMysticType; }
-
-void mysticOnly(const CommandContext& ctx) {
-  if (shopType(ctx) != kMysticType) refuse(kNotOpen);
-}
 
 bool current(const Shop& shop, const Rules& r, std::int64_t now) { return now + r.renewSlackSeconds < shop.renewAt; }
 
@@ -51,7 +47,7 @@ nlohmann::json answer(CommandContext& ctx, std::int64_t uid, Shop& shop, const R
 }
 
 nlohmann::json shopInfo(CommandContext& ctx) {
-  mysticOnly(ctx);
+  if (shopType(ctx) == kArenaType) return arenashop::shopInfo(ctx);
   Account a = playerOf(ctx);
   Rules r = rules();
   Shop shop = currentShop(ctx, a.uid, r);
@@ -59,7 +55,7 @@ nlohmann::json shopInfo(CommandContext& ctx) {
 }
 
 nlohmann::json shopBuy(CommandContext& ctx) {
-  mysticOnly(ctx);
+  if (shopType(ctx) == kArenaType) return arenashop::shopBuy(ctx);
   Account a = playerOf(ctx);
   Rules r = rules();
   std::optional<Shop> shop = MysticShopStore(ctx.services.db).shop(a.uid);
@@ -82,7 +78,7 @@ nlohmann::json shopBuy(CommandContext& ctx) {
 }
 
 nlohmann::json shopRefresh(CommandContext& ctx) {
-  mysticOnly(ctx);
+  if (shopType(ctx) == kArenaType) return arenashop::shopRefresh(ctx);
   Account a = playerOf(ctx);
   Rules r = rules();
   HeroStore bag(ctx.services.db);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/store/ArenaMigration.h"
+#include "server/store/ArenaShopMigration.h"
 #include "server/store/Database.h"
 #include "server/store/RewardsMigration.h"
 #include "server/store/RobMigration.h"
@@ -223,6 +224,8 @@ CREATE TABLE arena_rank_mail (
       {12, kRobSchema},
       // The treasure dungeon's attempts of the day and the four beasts' charges and dungeons.
       {13, kSideDungeonSchema},
+      // The arena shop's goods, and every entrant's tally of fights and wins.
+      {14, kArenaShopSchema},
   };
   return list;
 }

@@ -1,6 +1,6 @@
 // The mystic shop (23, 24, 25) and item sales (14) against a real server: the batch of eight and
 // its first fetch, purchases once each with their refusals, refreshes by token and by ingots, the
-// renewal once its time has passed, the arena branch not served, and the auto-sell's sale.
+// renewal once its time has passed, and the auto-sell's sale.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -130,14 +130,6 @@ TEST_F(Mystic, TheGoodsRenewOnceTheirTimeHasPassed) {
   EXPECT_NE(ids(renewed), ids(first));
   for (const auto& g : renewed["List"]) EXPECT_EQ(g["f"], 1);
   EXPECT_GE(renewed["TimeLast"].get<int>(), kRenewSeconds - 2);
-}
-
-TEST_F(Mystic, TheArenaShopIsNotServedYet) {
-  Device d = w.logged("rich");
-  for (int c : {kShop, kBuy, kRefresh}) {
-    json p = {{"Type", 1}, {"Id", 1}, {"BType", 0}};
-    EXPECT_TRUE(ShopWorld::refused(w.client.send(d, c, p), "该玩法暂未开放")) << c;
-  }
 }
 
 TEST_F(Mystic, ItemsSellForTheirPriceInOneGo) {
