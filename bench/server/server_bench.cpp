@@ -3,9 +3,10 @@
 // HTTP stack and thread pool (the ceiling). 1, 8 or 64 clients at once, each on its own thread
 // and keep-alive connection from its own loopback address, a fresh envelope per request. And the
 // arena's state (30, which draws and keeps four opponents) and an opponent's team (41) of a
-// level-15 account among the 2000 computer-held entrants. And a sale of 200 distinct bag items
-// (14), one of each per request, from a bag holding 999 of each: props, equipment, equipment
-// pieces and hero souls.
+// level-15 account among the 2000 computer-held entrants; its fight records (36) and the ranking
+// (47) by pages, with 500 fight records stored (ten accounts holding the 50 each keeps). And a
+// sale of 200 distinct bag items (14), one of each per request, from a bag holding 999 of each:
+// props, equipment, equipment pieces and hero souls.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -26,10 +27,12 @@
 #include "conf/TableFiles.h"
 #include "conf/Tool.h"
 #include "server/app/GameServer.h"
+#include "server/arena/ArenaStore.h"
 #include "server/codec/Base64.h"
 #include "server/codec/Digest.h"
 #include "server/codec/Json.h"
 #include "server/protocol/Reply.h"
+#include "server/store/Database.h"
 
 namespace {
 
@@ -96,6 +99,39 @@ struct Player {
   }
 };
 
+// Accounts holding fight records beside the arena account, and the records each keeps (the
+// rules file's arena.recordsKept): 500 in all.
+constexpr int kRecordHolders = 9;
+constexpr int kRecordsEach = 50;
+// The rolls a hero draws in a fight, per list (one of factors, five of hits).
+constexpr int kRollsPerList = 40;
+
+// A fight record's `d` as the client sends it: base64 of the two line-ups, each hero with its
+// rolls.
+std::string fightText() {
+  using nlohmann::json;
+  json sides = json::array();
+  for (int side = 0; side < 2; ++side) {
+    json heroes = json::array();
+    for (int id : {101020, 102020, 103020}) {
+      json rolls = json::array();
+      for (int list = 0; list < 6; ++list) {
+        json values = json::array();
+        for (int k = 0; k < kRollsPerList; ++k)
+          if (list == 0)
+            values.push_back(90 + (k * 7) % 21);
+          else
+            values.push_back(k % 3 == 0);
+        rolls.push_back(std::move(values));
+      }
+      heroes.push_back({{"c", id}, {"d", 3}, {"f", 15}, {"g", {15, 15, 15}}, {"h", {{"1", {{"L", 2}, {"E", 0}}}}},
+                        {"i", 2}, {"b", 2}, {"randTable", std::move(rolls)}});
+    }
+    sides.push_back(std::move(heroes));
+  }
+  return gs::base64Encode(sides.dump());
+}
+
 // One game server and one trivial server for the whole run.
 struct World {
   std::string folder = (std::filesystem::temp_directory_path() /
@@ -120,10 +156,11 @@ struct World {
     using nlohmann::json;
     json heroes = json::array({json{{"Id", 101020}, {"a", 1}, {"b", 3}, {"d", 15}, {"e", {{"1", 10}}}, {"g", 2}},
                                json{{"Id", 102020}, {"a", 2}, {"b", 3}, {"d", 15}, {"e", {{"1", 10}}}, {"g", 2}}});
-    json account = {{"Mac", arenaPlayer.mac}, {"User", {{"Level", 15}}}, {"Heros", heroes}};
+    json accounts = json::array({{{"Mac", arenaPlayer.mac}, {"User", {{"Level", 15}}}, {"Heros", heroes}}});
+    for (int i = 0; i < kRecordHolders; ++i) accounts.push_back({{"Mac", "bench-records-" + std::to_string(i)}});
     conf::setFileReader(conf::folderReader(s.data));  // the tables the sale list is drawn from
-    json sellerAccount = {{"Mac", seller.mac}, {"User", {{"Level", 30}}}, {"Pack", saleStock()}};
-    std::ofstream(s.fixture) << json{{"accounts", json::array({account, sellerAccount})}}.dump();
+    accounts.push_back({{"Mac", seller.mac}, {"User", {{"Level", 30}}}, {"Pack", saleStock()}});
+    std::ofstream(s.fixture) << json{{"accounts", accounts}}.dump();
     game = std::make_unique<gs::GameServer>(s, log);
     trivial = std::make_unique<gs::HttpServer>(
         gs::httpOptionsFor(s), [this](const gs::HttpRequest&) { return fixed; }, log);
@@ -139,6 +176,28 @@ struct World {
     }
     // The arena's first command makes its computer-held entrants; the defence is saved.
     c.post(arenaPlayer.envelope(31, {{"Team", nlohmann::json::array({101020, 102020})}}));
+    storeRecords(s.db);
+  }
+  // Each record holder's fights against computer-held entrants, written beside the running
+  // server (its own connection; WAL lets both work on the file).
+  void storeRecords(const std::string& path) {
+    gs::Database db(path, gs::Database::Open::Existing);
+    gs::Transaction tx(db);
+    gs::arena::ArenaStore store(db);
+    std::vector<std::int64_t> holders;
+    auto q = db.query("SELECT uid FROM accounts WHERE mac = ? OR mac LIKE 'bench-records-%'");
+    q.bind(1, arenaPlayer.mac);
+    while (q.next()) holders.push_back(q.integer(0));
+    const std::string d = fightText();
+    const std::int64_t now = epochNow();
+    for (std::int64_t uid : holders)
+      for (int k = 0; k < kRecordsEach; ++k) {
+        const std::int64_t other = *store.entrantAt(1 + (uid * 7 + k * 37) % 2000);
+        store.addRecord({uid, other, "对手" + std::to_string(k), 15 + k % 10, 101020, k % 2, (k % 5) - 2,
+                         now - 3600 * (kRecordsEach - k), d},
+                        kRecordsEach);
+      }
+    tx.commit();
   }
   // 200 distinct priced items: the props and equipment with a price, then equipment pieces and
   // hero souls.
@@ -259,6 +318,18 @@ void BM_Command14Sale1(benchmark::State& state) {
   World& w = world();
   run(state, w.game->port(), 14, {{"List", nlohmann::json::array({w.saleList.at(0)})}}, &World::seller, soldAll);
 }
+void BM_Command36Records10(benchmark::State& state) {
+  run(state, world().game->port(), 36, {{"limit", 10}, {"skip", 1}}, &World::arenaPlayer);
+}
+void BM_Command36Records50(benchmark::State& state) {
+  run(state, world().game->port(), 36, {{"limit", 50}, {"skip", 1}}, &World::arenaPlayer);
+}
+void BM_Command47RankingTop(benchmark::State& state) {
+  run(state, world().game->port(), 47, {{"limit", 50}, {"skip", 1}}, &World::arenaPlayer);
+}
+void BM_Command47RankingLastPage(benchmark::State& state) {
+  run(state, world().game->port(), 47, {{"limit", 50}, {"skip", 40}}, &World::arenaPlayer);
+}
 
 }  // namespace
 
@@ -270,4 +341,8 @@ BENCHMARK(BM_Command41OpponentTeam)->Arg(1)->UseRealTime();
 // 999 of each item: 10 rounds of 50 sales of all 200 and 4 of the first alone leave some over.
 BENCHMARK(BM_Command14Sale200)->Arg(1)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_Command14Sale1)->Arg(1)->Iterations(4)->UseRealTime();
+BENCHMARK(BM_Command36Records10)->Arg(1)->UseRealTime();
+BENCHMARK(BM_Command36Records50)->Arg(1)->UseRealTime();
+BENCHMARK(BM_Command47RankingTop)->Arg(1)->UseRealTime();
+BENCHMARK(BM_Command47RankingLastPage)->Arg(1)->UseRealTime();
 BENCHMARK_MAIN();

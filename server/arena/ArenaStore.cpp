@@ -57,11 +57,22 @@ std::int64_t ArenaStore::entrantCount() {
   return q.integer(0);
 }
 
-std::vector<std::pair<std::int64_t, std::int64_t>> ArenaStore::ranked(std::int64_t lo, std::int64_t hi) {
-  auto q = db_.query("SELECT rank, uid FROM arena_entrants WHERE rank BETWEEN ? AND ? ORDER BY rank");
+std::vector<RankedEntrant> ArenaStore::rankedPage(std::int64_t lo, std::int64_t hi) {
+  auto q = db_.query(
+      "SELECT e.rank, e.uid, h.uid IS NOT NULL, h.name, h.head_id, h.level, h.capa FROM arena_entrants e "
+      "LEFT JOIN arena_held h ON h.uid = e.uid WHERE e.rank BETWEEN ? AND ? ORDER BY e.rank");
   q.bind(1, lo).bind(2, hi);
-  std::vector<std::pair<std::int64_t, std::int64_t>> out;
-  while (q.next()) out.emplace_back(q.integer(0), q.integer(1));
+  std::vector<RankedEntrant> out;
+  while (q.next()) {
+    RankedEntrant r{q.integer(0), q.integer(1), q.integer(2) != 0, {}, 0, 0, std::nullopt};
+    if (r.held) {
+      r.name = q.text(3);
+      r.headId = q.integer(4);
+      r.level = q.integer(5);
+      if (!q.isNull(6)) r.capa = q.integer(6);
+    }
+    out.push_back(std::move(r));
+  }
   return out;
 }
 
@@ -72,20 +83,26 @@ std::int64_t ArenaStore::heldCount() {
 }
 
 void ArenaStore::addHeld(const HeldEntrant& e, const std::string& heroesText) {
-  db_.query("INSERT INTO arena_held (uid, name, head_id, level, heroes) VALUES (?, ?, ?, ?, ?)")
-      .bind(1, e.uid)
-      .bind(2, e.name)
-      .bind(3, e.headId)
-      .bind(4, e.level)
-      .bind(5, heroesText)
-      .run();
+  auto q = db_.query("INSERT INTO arena_held (uid, name, head_id, level, heroes, capa) VALUES (?, ?, ?, ?, ?, ?)");
+  q.bind(1, e.uid).bind(2, e.name).bind(3, e.headId).bind(4, e.level).bind(5, heroesText);
+  if (e.capa)
+    q.bind(6, *e.capa);
+  else
+    q.bindNull(6);
+  q.run();
 }
 
 std::optional<HeldEntrant> ArenaStore::held(std::int64_t uid) {
-  auto q = db_.query("SELECT name, head_id, level, heroes FROM arena_held WHERE uid = ?");
+  auto q = db_.query("SELECT name, head_id, level, heroes, capa FROM arena_held WHERE uid = ?");
   q.bind(1, uid);
   if (!q.next()) return std::nullopt;
-  return HeldEntrant{uid, q.text(0), q.integer(1), q.integer(2), nlohmann::json::parse(q.text(3))};
+  HeldEntrant e{uid, q.text(0), q.integer(1), q.integer(2), nlohmann::json::parse(q.text(3)), std::nullopt};
+  if (!q.isNull(4)) e.capa = q.integer(4);
+  return e;
+}
+
+void ArenaStore::keepHeldCapa(std::int64_t uid, std::int64_t capa) {
+  db_.query("UPDATE arena_held SET capa = ? WHERE uid = ?").bind(1, capa).bind(2, uid).run();
 }
 
 std::optional<PlayerRecord> ArenaStore::player(std::int64_t uid) {

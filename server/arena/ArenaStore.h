@@ -23,6 +23,8 @@ struct HeldEntrant {
   std::int64_t headId = 0;
   std::int64_t level = 0;
   nlohmann::json heroes;  // its defence: BattleHeroRecord list
+  // Its defence's combat power once kept (its heroes never change); nothing before.
+  std::optional<std::int64_t> capa;
 };
 
 // An account's arena record as stored (the daily counters as of `day`).
@@ -40,6 +42,18 @@ struct PlayerRecord {
   bool unread = false;
   std::int64_t pendingUid = 0;  // the opponent of a started challenge, 0 none
   nlohmann::json pending;       // that challenge's `todo`, null none
+};
+
+// A place of the ranking: the entrant, and what a ranking page shows of a computer-held one
+// (read without its heroes).
+struct RankedEntrant {
+  std::int64_t rank = 0;
+  std::int64_t uid = 0;
+  bool held = false;
+  std::string name;  // the rest: a computer-held entrant's only
+  std::int64_t headId = 0;
+  std::int64_t level = 0;
+  std::optional<std::int64_t> capa;
 };
 
 // An entrant's fights, as challenger or defender, and those it won.
@@ -72,13 +86,15 @@ class ArenaStore {
   void addEntrant(std::int64_t uid, std::int64_t rank, bool held);
   void swapRanks(std::int64_t a, std::int64_t b);
   std::int64_t entrantCount();
-  // Entrants of ranks lo to hi, best first.
-  std::vector<std::pair<std::int64_t, std::int64_t>> ranked(std::int64_t lo, std::int64_t hi);
+  // Entrants of ranks lo to hi, best first, with the computer-held ones' names, heads, levels
+  // and kept powers.
+  std::vector<RankedEntrant> rankedPage(std::int64_t lo, std::int64_t hi);
 
   std::int64_t heldCount();
   // heroesText: the defence as the JSON text of its BattleHeroRecord list.
   void addHeld(const HeldEntrant& e, const std::string& heroesText);
   std::optional<HeldEntrant> held(std::int64_t uid);
+  void keepHeldCapa(std::int64_t uid, std::int64_t capa);
 
   // ---- accounts ----
   std::optional<PlayerRecord> player(std::int64_t uid);

@@ -157,9 +157,14 @@ nlohmann::json defenceOf(Database& db, std::int64_t uid) {
   return p ? heroRecords(db, uid, p->team) : nlohmann::json::array();
 }
 
-// Worked out when read, from the heroes as they stand (a player's grow), so nothing stored goes
-// stale.
-std::int64_t capaOf(Database& db, std::int64_t uid) { return capacityOf(defenceOf(db, uid)); }
+// A player's is worked out when read, from the heroes as they stand (they grow), so nothing
+// stored goes stale; a computer-held entrant's heroes never change, so once kept (by the ranking)
+// it is read.
+std::int64_t capaOf(Database& db, std::int64_t uid) {
+  if (std::optional<HeldEntrant> held = ArenaStore(db).held(uid))
+    return held->capa ? *held->capa : capacityOf(held->heroes);
+  return capacityOf(defenceOf(db, uid));
+}
 
 nlohmann::json identityOf(Database& db, std::int64_t uid) {
   if (auto held = ArenaStore(db).held(uid))

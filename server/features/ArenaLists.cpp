@@ -54,12 +54,24 @@ nlohmann::json records(CommandContext& ctx) {
 nlohmann::json ranking(CommandContext& ctx) {
   arenaPlayer(ctx);
   Database& db = ctx.services.db;
-  makeHeldEntrants(db);
+  // The ladder is made by the arena's state (30), which the arena screen asks first; before that
+  // the ranking is empty.
   const std::int64_t first = offsetOf(ctx) + 1;
   nlohmann::json out = nlohmann::json::array();
-  for (const auto& [rank, uid] : ArenaStore(db).ranked(first, first + ctx.params.integer("limit") - 1)) {
-    nlohmann::json who = identityOf(db, uid);
-    out.push_back({{"a", uid}, {"i", who["i"]}, {"n", who["n"]}, {"l", who["l"]}, {"capa", capaOf(db, uid)}});
+  ArenaStore store(db);
+  for (RankedEntrant& e : store.rankedPage(first, first + ctx.params.integer("limit") - 1)) {
+    // Most of a page is computer-held entrants, whose heroes never change: their power is
+    // worked out by the first page that lists them and kept, so their row has all it shows.
+    if (e.held) {
+      if (!e.capa) {
+        e.capa = capaOf(db, e.uid);
+        store.keepHeldCapa(e.uid, *e.capa);
+      }
+      out.push_back({{"a", e.uid}, {"i", e.headId}, {"n", e.name}, {"l", e.level}, {"capa", *e.capa}});
+      continue;
+    }
+    nlohmann::json who = identityOf(db, e.uid);
+    out.push_back({{"a", e.uid}, {"i", who["i"]}, {"n", who["n"]}, {"l", who["l"]}, {"capa", capaOf(db, e.uid)}});
   }
   return out;
 }
@@ -83,6 +95,7 @@ void addArenaListCommands(CommandTable& table) {
   auto page = [] { return ParamSpec().integer("limit", 1, kMaxLimit).integer("skip", 1, kMaxPage); };
   // 36 marks the records read; a resend lists them afresh (its reply can hold fifty fights).
   table.add(Command{36, "ArenaRecords", Access::Token, Effect::Writes, Resend::Skip, page(), records});
+  // 47 keeps the powers of the computer-held entrants it lists the first time.
   table.add(Command{47, "ArenaRanking", Access::Token, Effect::Writes, Resend::Skip, page(), ranking});
   table.add(Command{52, "ArenaPlayerDetail", Access::Token, Effect::Reads, Resend::Skip,
                     ParamSpec().integer("UId", 1, kMaxUid), detail});

@@ -1,5 +1,6 @@
 // Schema of the arena shop (each account's current batch of goods with its renewal time) and of
-// the entrants' tallies: fights fought and won, as challenger or defender.
+// the entrants' tallies: fights fought and won, as challenger or defender; and the combat power
+// of a computer-held entrant, kept by the first ranking page that lists it.
 #pragma once
 
 #include <string_view>
@@ -26,6 +27,7 @@ CREATE TABLE arena_goods (
 
 ALTER TABLE arena_entrants ADD COLUMN fights INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE arena_entrants ADD COLUMN wins INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE arena_held ADD COLUMN capa INTEGER;
 )sql";
 
 }  // namespace gs

@@ -6,15 +6,12 @@
 // each screen is saved under the build folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "Layer/Index/PointsLayer.h"
 #include "Layer/Index/PvpLayer.h"
 #include "common/FuncType.h"
 #include "common/NavigationMgr.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "scene/BattleFieldScene.h"
 #include "tests/e2e/support/ClientRun.h"
 #include "tests/e2e/support/TestBot.h"
@@ -35,12 +32,8 @@ std::string fixture() {
     heroes.push_back({{"Id", kTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 4}, {"c", 0}, {"d", 40},
                       {"e", {{"1", 30}, {"2", 30}, {"3", 20}}}, {"g", 4}});
   json user = {{"Level", 15}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 500}, {"Vip", 3}};
-  // Past the tutorial and its side steps: the loading screen opens the hub, no step covers it.
-  json guide = {{"ty", 6},
-                {"done", 75},
-                {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
-  return json{{"accounts", json::array({{{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", guide}}})}}
-      .dump();
+  json account = {{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", e2e::pastTutorialGuide()}};
+  return json{{"accounts", json::array({account})}}.dump();
 }
 
 class ArenaPlay : public ::testing::Test {
@@ -52,12 +45,7 @@ class ArenaPlay : public ::testing::Test {
 
   std::unique_ptr<e2e::ClientRun> login() {
     BattleFieldScene::resetBattle();
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kPlayer;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
+    return e2e::loginAs(inst, server.port(), kKey, kPlayer);
   }
   std::string uid() { return std::to_string(Data::userInt("UId")); }
   int64_t arenaColumn(const char* column) {

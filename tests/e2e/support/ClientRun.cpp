@@ -13,6 +13,7 @@
 #include "lib/SendHelper.h"
 #include "scene/IndexScene.h"
 #include "lib/config.h"
+#include "lib/LoginSmoke.h"
 #include "lib/gameMain.h"
 #include "scene/LoadingScene.h"
 #include "scene/LoginScene.h"
@@ -29,6 +30,22 @@ void writeClientSettings(const Installation& inst, int port, const std::string& 
 }
 
 void resetClientTables() { gametest::resetProcessTables(); }
+
+nlohmann::json pastTutorialGuide() {
+  return {{"ty", 6},
+          {"done", 75},
+          {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", nlohmann::json::object()}}}};
+}
+
+std::unique_ptr<ClientRun> loginAs(const Installation& inst, int port, const std::string& key,
+                                   const std::string& mac) {
+  writeClientSettings(inst, port, key);
+  std::filesystem::create_directories(inst.dataFolder);
+  std::ofstream(inst.dataFolder + "/DeviceId") << mac;
+  auto run = std::make_unique<ClientRun>(inst);
+  if (runLoginSmoke(run->runner()) != 0) return nullptr;
+  return run;
+}
 
 ClientRun::ClientRun(const Installation& inst) {
   resetClientTables();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/HeadlessRunner.h"
 #include "engine/render/HeadlessBackend.h"
 #include "engine/ui/LoadingBar.h"
@@ -51,6 +53,15 @@ class ClientRun {
   eng::HeadlessBackend* frames_ = nullptr;
   std::unique_ptr<eng::HeadlessRunner> runner_;
 };
+
+// A fixture account's tutorial record past the tutorial and its side steps: the loading screen
+// opens the hub and no step covers it.
+nlohmann::json pastTutorialGuide();
+
+// The client of an installation whose device id is mac, started against the server on port and
+// led through the login road; null when the road did not end in the hub.
+std::unique_ptr<ClientRun> loginAs(const Installation& inst, int port, const std::string& key,
+                                   const std::string& mac);
 
 // Every process-wide table of the client back to a fresh process's values.
 void resetClientTables();

@@ -136,4 +136,13 @@ TEST_F(ArenaRules, TheComputerHeldLadderHasThreeToFiveHeroesWhoseLevelAndClassFa
   }
   EXPECT_EQ(store.held(*store.entrantAt(1))->level, 60);
   EXPECT_EQ(store.held(*store.entrantAt(2000))->level, 10);
+  // No power is kept when they are made: it is worked out from the heroes until one is kept,
+  // then the kept one is read.
+  const std::int64_t top = *store.entrantAt(1);
+  ASSERT_FALSE(store.held(top)->capa);
+  const std::int64_t worked = arena::capaOf(db, top);
+  EXPECT_EQ(worked, arena::capacityOf(store.held(top)->heroes));
+  store.keepHeldCapa(top, worked + 1);
+  EXPECT_EQ(store.held(top)->capa, worked + 1);
+  EXPECT_EQ(arena::capaOf(db, top), worked + 1);
 }

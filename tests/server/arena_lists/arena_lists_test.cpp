@@ -87,6 +87,9 @@ TEST_F(ArenaLists, TheRankingComesInPagesInRankOrder) {
     EXPECT_GT(first[k]["capa"].get<std::int64_t>(), 0);
     EXPECT_TRUE(first[k].contains("i"));
   }
+  // The powers the first page kept are the ones it worked out.
+  EXPECT_EQ(page(a, kRanking, 50, 1), first);
+  EXPECT_EQ(peekCount(server.dbPath(), "SELECT COUNT(*) FROM arena_held WHERE capa IS NOT NULL"), 50);
   json second = page(a, kRanking, 10, 6);
   ASSERT_EQ(second.size(), 10u);
   EXPECT_EQ(second[0]["a"], uidAt(51));
