@@ -9,6 +9,7 @@ void ErrorBoundary::report(std::string_view message, std::string_view where) noe
   ++errors_;
   std::string msg(message);
   std::string trace = "in " + std::string(where);
+  if (messages_.size() < kKeptMessages) messages_.push_back(msg + " (" + trace + ")");
   // A handler that itself throws must not take the frame down, nor recurse.
   if (handler_ && !reporting_) {
     reporting_ = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -15,6 +16,9 @@ class ErrorBoundary {
 
   void setHandler(Handler h) { handler_ = std::move(h); }
   int errorCount() const { return errors_; }
+  // The first messages reported (at most kKeptMessages), each with where it escaped from.
+  const std::vector<std::string>& messages() const { return messages_; }
+  static constexpr size_t kKeptMessages = 32;
 
   template <class F>
   void run(std::string_view where, F&& f) noexcept {
@@ -31,6 +35,7 @@ class ErrorBoundary {
 
  private:
   Handler handler_;
+  std::vector<std::string> messages_;
   int errors_ = 0;
   bool reporting_ = false;
 };

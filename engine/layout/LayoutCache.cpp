@@ -23,7 +23,7 @@ std::shared_ptr<const LayoutDocument> LayoutCache::load(const std::string& path)
   if (auto it = docs_.find(path); it != docs_.end()) return it->second;
   auto fail = [&](const std::string& why) -> std::shared_ptr<const LayoutDocument> {
     lastError_ = why;
-    if (reported_.insert(path).second) log::error("layout " + why);
+    if (reported_.emplace(path, why).second) log::error("layout " + why);
     return nullptr;
   };
   auto bytes = readResource(path);

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/layout/LayoutSpec.h"
@@ -27,10 +26,12 @@ class LayoutCache {
   void clear() { docs_.clear(); }
   size_t size() const { return docs_.size(); }
   const std::string& lastError() const { return lastError_; }
+  // Every path that failed so far, with its reason (an unknown widget type, a bad field, ...).
+  const std::map<std::string, std::string, std::less<>>& failures() const { return reported_; }
 
  private:
   std::map<std::string, std::shared_ptr<const LayoutDocument>, std::less<>> docs_;
-  std::set<std::string, std::less<>> reported_;
+  std::map<std::string, std::string, std::less<>> reported_;
   std::string lastError_;
 };
 

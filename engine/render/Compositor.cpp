@@ -13,6 +13,7 @@
 #include "engine/render/AlphaBitmap.h"
 #include "engine/render/Placement.h"
 #include "engine/texture/Texture2D.h"
+#include "engine/texture/TextureCache.h"
 
 namespace eng {
 
@@ -88,6 +89,7 @@ void Compositor::beginFrame(Color4B clear) {
   skippedClear_ = false;
   filtered_.beginFrame();
   composites_ = 0;
+  placeholders_ = 0;
   drawnNodes = 0;
 }
 
@@ -171,6 +173,7 @@ void Compositor::drawQuad(const TextureQuad& q, const Affine& nodeToWorld, const
   Target& t = top();
   bool grey = paint.program.isGrey();
   if (!grey && paint.opacity == 0) return;
+  if (q.texture == TextureCache::placeholder().get()) ++placeholders_;
 
   double w = q.source.size.width, h = q.source.size.height;
   if (t.coverage()) {

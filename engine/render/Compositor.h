@@ -39,6 +39,8 @@ class Compositor : public RenderContext {
 
   // Composites issued this frame (a measure of work for tests and benchmarks).
   size_t composites() const { return composites_; }
+  // Quads of the missing-picture checker drawn this frame.
+  size_t placeholderDraws() const { return placeholders_; }
   const FilteredImageCache& filteredImages() const { return filtered_; }
 
  private:
@@ -69,7 +71,7 @@ class Compositor : public RenderContext {
   Canvas& canvas_;
   FilteredImageCache filtered_;
   std::vector<std::unique_ptr<Target>> targets_;
-  size_t composites_ = 0;
+  size_t composites_ = 0, placeholders_ = 0;
   bool clearPending_ = false, skippedClear_ = false;
   Color4B clear_;
 };

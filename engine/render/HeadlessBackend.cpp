@@ -27,6 +27,7 @@ void HeadlessBackend::render(Scene* scene, Director& director) {
   compositor_->endFrame();
   lastDrawn_ = compositor_->drawnNodes;
   lastComposites_ = compositor_->composites();
+  if (compositor_->placeholderDraws() > 0) ++placeholderFrames_;
 }
 
 bool HeadlessBackend::isFlat() const {

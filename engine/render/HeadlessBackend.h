@@ -28,6 +28,8 @@ class HeadlessBackend : public Backend {
   void setClearColor(Color4B c) { clear_ = c; }
   size_t lastDrawnNodes() const { return lastDrawn_; }
   size_t lastComposites() const { return lastComposites_; }
+  // Frames drawn so far that showed the missing-picture checker somewhere.
+  size_t framesWithPlaceholders() const { return placeholderFrames_; }
   const Compositor& compositor() const { return *compositor_; }
 
  private:
@@ -36,7 +38,7 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<Compositor> compositor_;
   Color4B clear_{0, 0, 0, 255};
-  size_t lastDrawn_ = 0, lastComposites_ = 0;
+  size_t lastDrawn_ = 0, lastComposites_ = 0, placeholderFrames_ = 0;
   bool held_ = false;
 };
 

@@ -1,7 +1,6 @@
 // Sprites.
 #include "engine/sprite/Sprite.h"
 
-#include "engine/base/Log.h"
 #include "engine/render/RenderContext.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
@@ -16,7 +15,7 @@ Ptr<SpriteFrame> wholeFrame(const Ptr<Texture2D>& t) {
 
 Ptr<SpriteFrame> namedFrame(const std::string& name) {
   if (auto f = SpriteFrameCache::getInstance().getSpriteFrameByName(name)) return f;
-  log::error("sprite frame \"" + name + "\" not found");
+  TextureCache::getInstance().reportMissing("frame:" + name, "sprite frame \"" + name + "\" not found");
   return wholeFrame(TextureCache::placeholder());
 }
 }  // namespace

@@ -36,11 +36,15 @@ Ptr<Texture2D> TextureCache::addImage(const std::string& path) {
   std::string why = "file not found";
   Ptr<Texture2D> tex = bytes ? Texture2D::decode(*bytes, &why) : nullptr;
   if (!tex) {
-    if (reported_.insert(path).second) log::error("texture \"" + path + "\": " + why);
+    reportMissing(path, "texture \"" + path + "\": " + why);
     return placeholder();
   }
   textures_.emplace(path, tex);
   return tex;
+}
+
+void TextureCache::reportMissing(const std::string& key, const std::string& message) {
+  if (reported_.insert(key).second) log::error(message);
 }
 
 void TextureCache::addTexture(const std::string& key, const Ptr<Texture2D>& texture) {

@@ -28,6 +28,12 @@ class TextureCache {
   // The magenta checker drawn for missing pictures.
   static Ptr<Texture2D> placeholder();
 
+  // A picture that was asked for and is missing (a file, or a frame of the sheets): logged
+  // once per key and kept, so a check can name what the placeholder stood in for.
+  void reportMissing(const std::string& key, const std::string& message);
+  // The keys reported so far ("file.png", "frame:name.png").
+  const std::set<std::string, std::less<>>& missing() const { return reported_; }
+
  private:
   std::map<std::string, Ptr<Texture2D>, std::less<>> textures_;
   std::set<std::string, std::less<>> reported_;

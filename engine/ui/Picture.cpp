@@ -2,9 +2,7 @@
 #include "engine/ui/Picture.h"
 
 #include <algorithm>
-#include <set>
 
-#include "engine/base/Log.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
 
@@ -28,9 +26,8 @@ void Picture::load(const std::string& name, TextureResType type) {
     frame_ = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (frame_) return;
     if (type == TextureResType::Plist) {
-      // Once per name, as the texture cache does for files: a screen may ask every frame.
-      static std::set<std::string> reported;
-      if (reported.insert(name).second) log::error("sprite frame \"" + name + "\" not found");
+      // Once per name, as for files: a screen may ask every frame.
+      TextureCache::getInstance().reportMissing("frame:" + name, "sprite frame \"" + name + "\" not found");
       frame_ = wholeFrame(TextureCache::placeholder());
       return;
     }

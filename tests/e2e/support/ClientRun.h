@@ -35,6 +35,7 @@ class ClientRun {
   ClientRun& operator=(const ClientRun&) = delete;
 
   eng::HeadlessRunner& runner() { return *runner_; }
+  const eng::HeadlessBackend& frames() const { return *frames_; }
   eng::Director& director() { return runner_->director(); }
 
   // Steps until pred holds; false after seconds of engine time.

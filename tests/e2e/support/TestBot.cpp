@@ -7,6 +7,8 @@
 
 #include "Layer/Index/GuideLayer.h"
 #include "engine/director/Director.h"
+#include "engine/layout/LayoutCache.h"
+#include "engine/texture/TextureCache.h"
 
 namespace e2e {
 
@@ -50,6 +52,26 @@ bool TestBot::playStep(int step, std::string_view control, double seconds) {
   if (tap(control, 2)) return true;
   ADD_FAILURE() << "step " << step << " has no " << control;
   return false;
+}
+
+TestBot::TestBot(ClientRun& run) : run_(run) { takeFaults(); }
+
+std::vector<std::string> TestBot::takeFaults() {
+  std::vector<std::string> faults;
+  size_t frames = run_.frames().framesWithPlaceholders();
+  if (frames > checkerFrames_)
+    faults.push_back(std::to_string(frames - checkerFrames_) + " frames drew the missing-picture checker");
+  checkerFrames_ = frames;
+  for (const std::string& name : eng::TextureCache::getInstance().missing())
+    if (missing_.insert(name).second) faults.push_back("missing picture " + name);
+  for (const auto& [path, why] : eng::layout::LayoutCache::getInstance().failures())
+    if (layouts_.insert(path).second) faults.push_back("layout " + why);
+  const eng::ErrorBoundary& errors = run_.director().errors();
+  const size_t count = static_cast<size_t>(errors.errorCount());
+  for (size_t i = errors_; i < count; ++i)
+    faults.push_back("script error " + (i < errors.messages().size() ? errors.messages()[i] : std::string("(not kept)")));
+  errors_ = count;
+  return faults;
 }
 
 eng::ui::Widget* TestBot::find(std::string_view name) const {

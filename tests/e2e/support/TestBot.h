@@ -20,7 +20,7 @@ class TestBot {
  public:
   static constexpr double kDefaultWait = 15;
 
-  explicit TestBot(ClientRun& run) : run_(run) {}
+  explicit TestBot(ClientRun& run);
 
   // The topmost widget of that name that is visible (itself and every parent) on the running
   // scene; null when there is none.
@@ -45,12 +45,20 @@ class TestBot {
   bool playStep(int step, std::string_view control = "Guide_menu", double seconds = kDefaultWait);
   // The names of the screens saved so far, in order.
   const std::vector<std::string>& screens() const { return saved_; }
+  // What went wrong on the screens since the last call (or the bot's start), one line each:
+  // frames that drew the missing-picture checker and the pictures reported missing, layout
+  // files that failed (an unknown widget type, a bad field), script errors. Empty when clean.
+  std::vector<std::string> takeFaults();
 
   ClientRun& run() { return run_; }
 
  private:
   ClientRun& run_;
   std::vector<std::string> saved_;
+  size_t checkerFrames_ = 0;
+  size_t errors_ = 0;
+  std::set<std::string, std::less<>> missing_;
+  std::set<std::string, std::less<>> layouts_;
 };
 
 // The current tutorial overlay when it shows that step, built and hung on a parent; else null.

@@ -89,3 +89,35 @@ TEST(Startup, ARestartKeepsAccountsAndTheSchemaVersion) {
   EXPECT_GE(peekCount(server.dbPath(), "SELECT version FROM schema_version"), 1);
   EXPECT_EQ(peekColumn(server.dbPath(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
+
+TEST(Startup, AFixtureRaisesAnExistingAccountsLevelAndNeverLowersIt) {
+  ServerProcess server;
+  GameClient client{server.port()};
+  Device d{freshMac()};
+  std::int64_t uid = client.login(d)["User"]["UId"];
+  auto raise = [&](int level) {
+    return ServerConfig{0, R"({"accounts": [], "raise": [{"Mac": ")" + d.mac + R"(", "Level": )" +
+                               std::to_string(level) + "}]}"};
+  };
+  server.restart(raise(25));
+  client.retarget(server.port(), 0);
+  EXPECT_EQ(client.login(d)["User"]["UId"], uid);
+  nlohmann::json user = client.send(d, 5)["User"];
+  EXPECT_EQ(user["Level"], 25);
+  EXPECT_EQ(user["Exp"], 0);
+  EXPECT_EQ(user["Power"], user["MaxPower"]) << "the new level's stamina";
+  server.restart(raise(12));
+  client.retarget(server.port(), 0);
+  EXPECT_EQ(client.login(d)["User"]["Level"], 25);
+
+  // An unknown device is a fault of the file: nothing starts.
+  std::string out;
+  server.stop();
+  TempDir dir;
+  dir.write("f.json", R"({"accounts": [], "raise": [{"Mac": "nobody", "Level": 20}]})");
+  EXPECT_EQ(ServerProcess::runOnce({"--port", "0", "--db", server.dbPath(), "--data", runtimeRoot(), "--fixture",
+                                    dir.file("f.json")},
+                                   out),
+            1);
+  EXPECT_NE(out.find("no account has that Mac"), std::string::npos) << out;
+}
