@@ -1,0 +1,44 @@
+// The routes every player walks, played through the test bot: tutorial steps and level-up popups
+// served while waiting, a campaign stage fought from the chapter map to its result window and
+// back. Each returns what stopped it ("" when it went through), so tests assert on it and
+// benchmarks can walk the same road.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/TestBot.h"
+
+namespace e2e {
+
+class Player {
+ public:
+  explicit Player(TestBot& bot) : bot_(bot) {}
+
+  // Taps the shown tutorial step's own control (the big-attack hint, the tap box or the arrow
+  // box); false when no step is shown or it takes no tap.
+  bool serveStep();
+  // Closes the level-up popup when it shows; false when there is none.
+  bool closeLevelUp();
+  // Steps until pred holds, serving tutorial steps and level-up popups on the way.
+  bool until(const std::function<bool()>& pred, double seconds = TestBot::kDefaultWait);
+  // Waits (serving as above) for the widget, then taps it.
+  bool tap(const std::string& name, double seconds = TestBot::kDefaultWait);
+
+  // Stage n of the chapter shown on the map (or already open in its pre-battle screen): its
+  // detail, the line-up, the fight with its waves, the result window, and back to the map.
+  // Screens are saved as <what>_<chapter>-<n>.
+  std::string winStage(int chapter, int n);
+  static bool onChapterMap();
+
+  // The tutorial steps shown so far, in order.
+  const std::vector<int>& steps() const { return steps_; }
+  TestBot& bot() { return bot_; }
+
+ private:
+  TestBot& bot_;
+  std::vector<int> steps_;
+};
+
+}  // namespace e2e
