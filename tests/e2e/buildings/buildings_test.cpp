@@ -35,7 +35,7 @@ struct Case {
   const char* close;   // its own button back to the hub
 };
 
-// What the hub opens, row by row of its layout.
+// What the hub opens, row by row of its layout (the drop menu shows no friends button).
 const Case kCases[] = {
     {"Button_zc", Where::Building, "BattleLayer", "Button_back"},
     {"Button_mailbox", Where::Building, "MailBoxLayer", "Button_close"},
@@ -54,7 +54,6 @@ const Case kCases[] = {
     {"Button_drop_mix", Where::DropMenu, "PieceLayer", "Return_Btn"},
     {"Button_drop_task", Where::DropMenu, "TaskView", "Close_Btn"},
     {"Button_drop_task_today", Where::DropMenu, "TaskView", "Close_Btn"},
-    {"Button_drop_friend", Where::DropMenu, "FriendListLayer", "Close_Btn"},
 };
 
 std::string fixture() {
