@@ -48,7 +48,7 @@ const Case kCases[] = {
     {"Button_diamond", Where::InfoBar, "VIPShopLayer", "Close_Btn"},
     {"Button_head", Where::InfoBar, "HeadLayer", "Button_close"},
     {"Button_gold", Where::InfoBar, "exchange_gold", "Button_close"},
-    {"Button_power", Where::InfoBar, "exchange_power", "Button_close"},
+    {"Button_power", Where::InfoBar, "exchange_power", "Button_back"},
     {"Button_drop_hero", Where::DropMenu, "HeroListLayer", "Return_Btn"},
     {"Button_drop_pack", Where::DropMenu, "PackageLayer", "Return_Btn"},
     {"Button_drop_mix", Where::DropMenu, "PieceLayer", "Return_Btn"},
