@@ -75,12 +75,6 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string faultText(const std::vector<std::string>& faults) {
-  std::string all;
-  for (const std::string& f : faults) all += "\n  " + f;
-  return all;
-}
-
 class Buildings : public ::testing::Test {
  protected:
   gstest::TempDir content;
@@ -106,7 +100,7 @@ TEST_F(Buildings, EveryButtonOfTheHubOpensItsScreenAndClosesBackToTheHub) {
   ASSERT_TRUE(bot.waitUntil([] { return IndexScene::live() != nullptr; }));
   bot.wait(2.5);  // the watcher is armed 2 s after the hub is built
   ASSERT_TRUE(bot.screenshot("hub"));
-  EXPECT_EQ(faultText(bot.takeFaults()), "") << "the hub itself";
+  EXPECT_EQ(bot.takeFaultText(), "") << "the hub itself";
   IndexScene* hub = IndexScene::live();
   const size_t hubChildren = scene()->getChildrenCount();
 
@@ -138,7 +132,7 @@ TEST_F(Buildings, EveryButtonOfTheHubOpensItsScreenAndClosesBackToTheHub) {
       EXPECT_TRUE(bot.waitUntil([&] { return count(server.log(), "c=71 ") > refreshes; }, 5)) << "no state refresh";
     }
     bot.wait(0.5);
-    EXPECT_EQ(faultText(bot.takeFaults()), "");
+    EXPECT_EQ(bot.takeFaultText(), "");
   }
 
   // The stamina tooltip lives while the icon is held.
@@ -152,7 +146,7 @@ TEST_F(Buildings, EveryButtonOfTheHubOpensItsScreenAndClosesBackToTheHub) {
   run.director().queueTouch(eng::TouchPhase::Ended, 1, {box.midX(), box.midY()});
   bot.wait(0.2);
   EXPECT_EQ(screenNode("index_power_window"), nullptr);
-  EXPECT_EQ(faultText(bot.takeFaults()), "");
+  EXPECT_EQ(bot.takeFaultText(), "");
 
   for (const std::string& s : bot.screens())
     EXPECT_TRUE(std::filesystem::exists(std::string(E2E_OUTPUT_DIR) + "/" + s + ".png")) << s;
@@ -167,27 +161,27 @@ TEST_F(Buildings, TheChecksSeeAMissingPictureAnUnknownLayoutWidgetAndAScriptErro
   ASSERT_TRUE(bot.waitUntil([&] { return Data::status == Data::kStatusLogin && run.runningSceneName() == "LoginScene"; }))
       << server.log();
   bot.wait(0.5);
-  EXPECT_EQ(faultText(bot.takeFaults()), "") << "the login screen";
+  EXPECT_EQ(bot.takeFaultText(), "") << "the login screen";
 
   scene()->addChild(eng::Sprite::create("res/resource/images/no_such_picture.png"));
   bot.wait(0.1);
   std::vector<std::string> faults = bot.takeFaults();
-  ASSERT_EQ(faults.size(), 2u) << faultText(faults);
+  ASSERT_EQ(faults.size(), 2u) << e2e::TestBot::faultLines(faults);
   EXPECT_NE(faults[0].find("frames drew the missing-picture checker"), std::string::npos) << faults[0];
   EXPECT_EQ(faults[1], "missing picture res/resource/images/no_such_picture.png");
   bot.wait(0.1);
   faults = bot.takeFaults();
-  ASSERT_EQ(faults.size(), 1u) << "the checker is still drawn, the picture named once" << faultText(faults);
+  ASSERT_EQ(faults.size(), 1u) << "the checker is still drawn, the picture named once" << e2e::TestBot::faultLines(faults);
 
   content.write("odd.json", R"({"version": 1, "root": {"type": "Panel", "name": "Root", "children": [{"type": "Gizmo", "name": "G"}]}})");
   EXPECT_EQ(eng::layout::LayoutCache::getInstance().widgetFromFile(content.file("odd.json")), nullptr);
   faults = bot.takeFaults();
   ASSERT_GE(faults.size(), 1u);
-  EXPECT_NE(faultText(faults).find("Gizmo"), std::string::npos) << faultText(faults);
+  EXPECT_NE(e2e::TestBot::faultLines(faults).find("Gizmo"), std::string::npos) << e2e::TestBot::faultLines(faults);
 
   run.director().errors().report("a handler threw", "a test");
   faults = bot.takeFaults();
-  EXPECT_NE(faultText(faults).find("script error a handler threw (in a test)"), std::string::npos) << faultText(faults);
+  EXPECT_NE(e2e::TestBot::faultLines(faults).find("script error a handler threw (in a test)"), std::string::npos) << e2e::TestBot::faultLines(faults);
 }
 
 }  // namespace

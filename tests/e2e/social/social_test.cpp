@@ -90,13 +90,7 @@ class SocialE2E : public ::testing::Test {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  bool typeInto(const char* field, const std::string& text) {
-    auto* f = dynamic_cast<eng::ui::TextField*>(bot->waitFor(field));
-    if (!f) return false;
-    f->attachWithIME();
-    f->insertText(text);
-    return true;
-  }
+  bool typeInto(const char* field, const std::string& text) { return bot->typeInto(field, text); }
 };
 
 TEST_F(SocialE2E, TwoPlayersChatBefriendLeaveAMessageAndClaimMail) {

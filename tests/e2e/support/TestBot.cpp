@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/layout/LayoutCache.h"
 #include "engine/texture/TextureCache.h"
+#include "engine/ui/TextField.h"
 
 namespace e2e {
 
@@ -72,6 +73,22 @@ std::vector<std::string> TestBot::takeFaults() {
     faults.push_back("script error " + (i < errors.messages().size() ? errors.messages()[i] : std::string("(not kept)")));
   errors_ = count;
   return faults;
+}
+
+std::string TestBot::faultLines(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& fault : faults) text += "\n  " + fault;
+  return text;
+}
+
+eng::Node* TestBot::runningScene() const { return run_.director().getRunningScene(); }
+
+bool TestBot::typeInto(std::string_view field, const std::string& text) {
+  auto* f = dynamic_cast<eng::ui::TextField*>(waitFor(field));
+  if (!f) return false;
+  f->attachWithIME();
+  f->insertText(text);
+  return true;
 }
 
 eng::ui::Widget* TestBot::find(std::string_view name) const {

@@ -49,10 +49,22 @@ class TestBot {
   // frames that drew the missing-picture checker and the pictures reported missing, layout
   // files that failed (an unknown widget type, a bad field), script errors. Empty when clean.
   std::vector<std::string> takeFaults();
+  // The same as one text, a line each; "" when clean.
+  std::string takeFaultText() { return faultLines(takeFaults()); }
+  static std::string faultLines(const std::vector<std::string>& faults);
+
+  // The first node of that class on the running scene, depth first; null when there is none.
+  template <class T>
+  T* onScene() const {
+    return firstOfType<T>(runningScene());
+  }
+  // Types into a visible text field as the keyboard would; false when it never showed.
+  bool typeInto(std::string_view field, const std::string& text);
 
   ClientRun& run() { return run_; }
 
  private:
+  eng::Node* runningScene() const;
   ClientRun& run_;
   std::vector<std::string> saved_;
   size_t checkerFrames_ = 0;
