@@ -16,6 +16,9 @@ class GuideLayer;
 
 namespace e2e {
 
+template <class T>
+T* firstOfType(eng::Node* root);
+
 class TestBot {
  public:
   static constexpr double kDefaultWait = 15;
