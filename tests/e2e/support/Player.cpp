@@ -75,26 +75,42 @@ bool Player::onChapterMap() { return BattleLayer::current() != nullptr && Points
 std::string Player::winStage(int chapter, int n) {
   const std::string tag = std::to_string(chapter) + "-" + std::to_string(n);
   BattleFieldScene::resetBattle();
-  if (!PointsLayer::current() && !tap("Panel_guanka" + std::to_string(n))) return "no stage " + tag + " on the map";
-  if (!until([] { return PointsLayer::current() != nullptr; })) return "no pre-battle screen of " + tag;
-  if (!bot_.find("Button_start")) {
-    if (!until([&] { return bot_.find("Button_go") || bot_.find("Button_start"); })) return "no detail of " + tag;
-    bot_.screenshot("stage_" + tag);
-    if (!bot_.find("Button_start") && !tap("Button_go")) return "no battle button on " + tag;
-  }
-  if (!until([&] { return bot_.find("Button_start") != nullptr; })) return "no line-up of " + tag;
-  bot_.wait(0.5);
-  bot_.screenshot("line_up_" + tag);
-  if (!tap("Button_start")) return "no fight button on " + tag;
-  if (!until([&] { return bot_.find("Button_top_pause") != nullptr; }, 20)) return "the fight of " + tag + " never began";
-  bot_.wait(1.5);
-  bot_.screenshot("battle_" + tag);
-  // A stage not yet won with three stars has no automatic walk: the player moves on between waves.
+  // Whatever the screen offers next, tapped as a player would, until the result window: the
+  // stage on the map, its battle button, the line-up's fight button; the tutorial's steps may
+  // take the player through some of these themselves.
+  std::string seen;
+  auto once = [&](const char* what) {
+    if (seen.find(what) != std::string::npos) return false;
+    seen += what;
+    return true;
+  };
+  bool fought = false;
   if (!until([&] {
-        if (auto* go = bot_.find("Button_middle_go")) bot_.run().tap(go);
-        return static_cast<bool>(BattleFieldHttp::state().resultWindow);
-      }, 300))
-    return "no result window after " + tag;
+        if (BattleFieldHttp::state().resultWindow) return true;
+        if (bot_.find("Button_top_pause")) {
+          if (once("battle")) {
+            bot_.wait(1.5);
+            bot_.screenshot("battle_" + tag);
+          }
+          fought = true;
+          // A stage not yet won with three stars has no automatic walk: the player moves on.
+          if (auto* go = bot_.find("Button_middle_go")) bot_.run().tap(go);
+        } else if (fought) {
+          // between the fight and its window
+        } else if (auto* start = bot_.find("Button_start")) {
+          bot_.wait(0.5);
+          if (once("line-up")) bot_.screenshot("line_up_" + tag);
+          bot_.run().tap(start);
+        } else if (auto* battle = bot_.find("Button_go")) {
+          bot_.wait(0.3);
+          if (once("detail")) bot_.screenshot("stage_" + tag);
+          bot_.run().tap(battle);
+        } else if (onChapterMap()) {
+          if (auto* stage = bot_.find("Panel_guanka" + std::to_string(n))) bot_.run().tap(stage);
+        }
+        return false;
+      }, 360))
+    return "no result window of " + tag + " (seen: " + seen + ")";
   if (BattleFieldScene::battle().gameEnd != 1) return "stage " + tag + " lost";
   bot_.wait(1);
   bot_.screenshot("result_" + tag);
