@@ -1,6 +1,7 @@
 // The common routes of the test bot.
 #include "tests/e2e/support/Player.h"
 
+#include "Layer/AcquireHeroLayer.h"
 #include "Layer/Index/BattleLayer.h"
 #include "Layer/Index/GuideLayer.h"
 #include "Layer/Index/PointsLayer.h"
@@ -8,6 +9,7 @@
 #include "engine/node/Scene.h"
 #include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
+#include "scene/IndexScene.h"
 #include "scene/battle/BattleFieldHttp.h"
 
 namespace e2e {
@@ -70,6 +72,45 @@ bool Player::tap(const std::string& name, double seconds) {
   return true;
 }
 
+void Player::followTutorial(double quietSeconds, double limit) {
+  double quiet = 0;
+  const double step = 1.0 / 60;
+  bot_.waitUntil(
+      [&] {
+        bool acted = serveStep() || closeLevelUp();
+        if (!acted)
+          if (AcquireHeroLayer* reveal = firstOfType<AcquireHeroLayer>(scene()))
+            if (auto confirm = visibleWidgets(reveal, "Confirm_Btn"); !confirm.empty()) {
+              bot_.wait(0.5);
+              bot_.screenshot("tutorial_reveal");
+              bot_.run().tap(confirm.back());
+              acted = true;
+            }
+        quiet = acted || shownStep() ? 0 : quiet + step;
+        return quiet >= quietSeconds;
+      },
+      limit);
+}
+
+bool Player::hubAlone() {
+  return IndexScene::live() && scene() == IndexScene::getScene() && scene()->getChildrenCount() <= 2;
+}
+
+bool Player::backToHub(double seconds) {
+  return until(
+      [&] {
+        if (hubAlone()) return true;
+        for (const char* close : {"Confirm_Btn", "Close_Btn", "Return_Btn", "Button_close", "Button_back", "Back_Btn"})
+          if (auto* w = bot_.find(close)) {
+            bot_.run().tap(w);
+            bot_.wait(0.5);
+            break;
+          }
+        return false;
+      },
+      seconds);
+}
+
 bool Player::onChapterMap() { return BattleLayer::current() != nullptr && PointsLayer::current() == nullptr; }
 
 std::string Player::winStage(int chapter, int n) {
@@ -107,6 +148,9 @@ std::string Player::winStage(int chapter, int n) {
           bot_.run().tap(battle);
         } else if (onChapterMap()) {
           if (auto* stage = bot_.find("Panel_guanka" + std::to_string(n))) bot_.run().tap(stage);
+        } else if (hubAlone()) {
+          if (auto* campaign = bot_.find("Button_zc")) bot_.run().tap(campaign);
+          bot_.wait(0.5);
         }
         return false;
       }, 360))
@@ -115,14 +159,16 @@ std::string Player::winStage(int chapter, int n) {
   bot_.wait(1);
   bot_.screenshot("result_" + tag);
   if (!tap("Button_back")) return "no way out of the result window of " + tag;
-  // Back through the line-up and the stage detail to the chapter map.
+  // Back through the line-up and the stage detail to the chapter map, unless the tutorial
+  // takes the player from the window to the hub.
   if (!until([&] {
-        if (onChapterMap()) return true;
+        if (onChapterMap() || (IndexScene::live() && scene() == IndexScene::getScene() && !BattleLayer::current()))
+          return true;
         if (auto* back = bot_.find("Button_back")) bot_.run().tap(back);
         bot_.wait(0.3);
         return false;
       }, 20))
-    return "not back on the chapter map after " + tag;
+    return "neither on the chapter map nor on the hub after " + tag;
   return "";
 }
 

@@ -26,8 +26,16 @@ class Player {
   // Waits (serving as above) for the widget, then taps it.
   bool tap(const std::string& name, double seconds = TestBot::kDefaultWait);
 
+  // Follows the tutorial's road while it leads: serves its steps, confirms hero reveals and
+  // level-up popups, until no step has shown for a few seconds.
+  void followTutorial(double quietSeconds = 3, double limit = 180);
+  // Closes screen after screen by their own buttons until the hub stands alone.
+  bool backToHub(double seconds = 30);
+  static bool hubAlone();
+
   // Stage n of the chapter shown on the map (or already open in its pre-battle screen): its
-  // detail, the line-up, the fight with its waves, the result window, and back to the map.
+  // detail, the line-up, the fight with its waves, the result window, and back to the map (or
+  // wherever the tutorial leads from the window). From the hub it opens the map first.
   // Screens are saved as <what>_<chapter>-<n>.
   std::string winStage(int chapter, int n);
   static bool onChapterMap();
