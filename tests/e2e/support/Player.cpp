@@ -153,8 +153,10 @@ std::string Player::winStage(int chapter, int n) {
           bot_.wait(0.5);
         }
         return false;
-      }, 360))
+      }, 360)) {
+    bot_.screenshot("stuck_" + tag);
     return "no result window of " + tag + " (seen: " + seen + ")";
+  }
   if (BattleFieldScene::battle().gameEnd != 1) return "stage " + tag + " lost";
   bot_.wait(1);
   bot_.screenshot("result_" + tag);
