@@ -53,7 +53,8 @@ void addTagBtnEvent(eng::Node* screen, eng::ui::Widget* root) {
   const std::pair<const char*, int> tabs[] = {{"Equip_Refine_Btn", RefineType::Equip},
                                               {"Refine_Talisman_Btn", RefineType::Talisman},
                                               {"Talisman_Merge_Btn", RefineType::TalismanMerge}};
-  for (auto [name, kind] : tabs) {
+  for (const auto& [name, kindOfTab] : tabs) {
+    const int kind = kindOfTab;
     auto* tab = root->find<eng::ui::Widget>(name);
     tab->setTag(kind);
     tab->addTouchEventListener(CellFocus::tabTouch([screen, kind](eng::ui::Widget*) {

@@ -65,7 +65,8 @@ TalismanPackage::TalismanPackage() {
   m_rowModel = eng::Ptr<eng::ui::Widget>(m_widget->find<eng::ui::Widget>("Item_Cell_Model"));
   m_rowModel->removeFromParent(false);
   const std::pair<const char*, int> tabs[] = {{"All_Btn", kAll}, {"Talisman_Btn", kTalisman}, {"Piece_Btn", kPiece}};
-  for (auto [name, type] : tabs) {
+  for (const auto& [name, typeOfTab] : tabs) {
+    const int type = typeOfTab;
     auto* tab = m_widget->find<eng::ui::Widget>(name);
     tab->setTag(type);
     tab->addTouchEventListener(CellFocus::tabTouch([this, type](eng::ui::Widget* t) { switchTab(t, type); }));
