@@ -10,6 +10,7 @@
 #include "server/features/Features.h"
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
+#include "server/features/StageWin.h"
 #include "server/protocol/Reply.h"
 #include "server/rules/GameRules.h"
 #include "server/rules/RulesFile.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace stagebattle;
 
-constexpr std::string_view kNoStage = "关卡不存在";
 constexpr std::string_view kNoResets = "今日重置次数已用完";
 constexpr std::string_view kNothingUsed = "无需重置";
 

@@ -27,13 +27,10 @@ namespace {
 
 using namespace stagebattle;
 
-constexpr std::string_view kNoStage = "关卡不存在";
 constexpr std::string_view kNotOpen = "该玩法暂未开放";
 constexpr std::string_view kPreviousNotCleared = "上一个关卡未通过";
 constexpr std::string_view kNormalNotCleared = "普通关卡未通过";
-constexpr std::string_view kNoStamina = "体力不足";
 constexpr std::string_view kNoAttempts = "今日剩余次数不足";
-constexpr std::string_view kNoBattle = "战斗已结束";
 
 nlohmann::json startBattle(CommandContext& ctx) {
   std::vector<std::int64_t> team = teamParam(ctx);

@@ -10,6 +10,7 @@
 #include "server/features/Features.h"
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
+#include "server/features/StageWin.h"
 #include "server/protocol/Reply.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
@@ -22,15 +23,11 @@ namespace {
 
 using namespace stagebattle;
 
-constexpr std::string_view kNoStage = "关卡不存在";
 constexpr std::string_view kNotThreeStars = "三星通关后才能扫荡";
 constexpr std::string_view kNoAttempts = "今日剩余次数不足";
-constexpr std::string_view kNoStamina = "体力不足";
 constexpr std::string_view kTooFew = "数量不足";
 constexpr std::int64_t kScroll = 200300;
 constexpr std::int64_t kMostSweeps = 10;
-
-[[noreturn]] void malformed() { refuse(ReplyText::BadRequest, ReplyCode::BadRequest); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,11 @@ class GameRandom;
 }
 
 namespace gs::stagebattle {
+
+// The refusals every stage kind gives alike.
+inline constexpr std::string_view kNoStage = "关卡不存在";
+inline constexpr std::string_view kNoStamina = "体力不足";
+inline constexpr std::string_view kNoBattle = "战斗已结束";
 
 [[noreturn]] void malformed();
 

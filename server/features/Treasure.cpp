@@ -29,12 +29,9 @@ namespace {
 
 using namespace stagebattle;
 
-constexpr std::string_view kNoStage = "关卡不存在";
 constexpr std::string_view kClosedToday = "该副本今日未开放";
 constexpr std::string_view kNoAttempts = "次数不足，无法进入副本，请明天再来。";
 constexpr std::string_view kLevelTooLow = "等级不够";
-constexpr std::string_view kNoStamina = "体力不足";
-constexpr std::string_view kNoBattle = "战斗已结束";
 constexpr int kOpenLevelRow = 5;
 constexpr std::int64_t kTiers = 4;
 

@@ -7,9 +7,6 @@
 // each screen is saved under the build folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "Layer/Index/FourBeastLayer.h"
 #include "Layer/Index/PointsLayer.h"
 #include "Layer/Index/WonderfulLayer.h"
@@ -18,7 +15,6 @@
 #include "common/PlayerMgr.h"
 #include "engine/ui/Text.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldHttp.h"
 #include "tests/e2e/support/ClientRun.h"
@@ -67,14 +63,7 @@ class SideDungeonsPlay : public ::testing::Test {
   gstest::TempDir home;
   e2e::Installation inst{home.file("data"), home.file("config")};
 
-  std::unique_ptr<e2e::ClientRun> login() {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kPlayer;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
-  }
+  std::unique_ptr<e2e::ClientRun> login() { return e2e::loginAs(inst, server.port(), kKey, kPlayer); }
   std::string uid() { return std::to_string(Data::userInt("UId")); }
   int64_t stored(const std::string& sql) {
     auto rows = gstest::peekColumn(server.dbPath(), sql, {uid()});
