@@ -1,12 +1,16 @@
 // Every building, info-bar button and drop-menu button of the hub as a table: the bot taps it
-// like a player, the screen it names opens on the running scene, a PNG of it is saved, its own
-// close button takes the player back to the hub (the hub's watcher sees itself on top and asks
+// like a player (turning the panorama first when the building stands out of view), the screen
+// it names opens on the running scene, a PNG of it is saved, the screens it leads on to (tabs,
+// the package, robbing) open and close in turn, and its own close button takes the player back
+// to the hub (the hub's watcher sees itself on top and asks
 // for its state). No screen may draw the missing-picture checker, fail a layout file or raise a
 // script error.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/layout/LayoutCache.h"
@@ -28,21 +32,36 @@ const std::string kMac = "5a6e0000000000000000000000000360";
 
 enum class Where { Building, InfoBar, DropMenu };
 
+// A screen the opened screen leads on to: tapped on it, then closed by its own button back to
+// the screen under it, or, with no close button, standing in its place (a tab of the same screen).
+struct Then {
+  const char* button;
+  const char* screen;
+  const char* close;
+};
+
 struct Case {
   const char* button;  // what the player taps on the hub
   Where where;
   const char* screen;  // the node the screen adds under the running scene
-  const char* close;   // its own button back to the hub
+  const char* close;   // its own button back to the hub (of the last screen standing)
+  std::vector<Then> then = {};
 };
 
-// What the hub opens, row by row of its layout (the drop menu shows no friends button).
+// What the hub opens, row by row of its layout. The drop menu's friends button shares the pieces
+// button's place and stays hidden; the recharge building and the menu's activity button do
+// nothing and are hidden.
 const Case kCases[] = {
     {"Button_zc", Where::Building, "BattleLayer", "Button_back"},
+    {"Button_dtfd", Where::Building, "WonderfulLayer", "Button_back"},
     {"Button_mailbox", Where::Building, "MailBoxLayer", "Button_close"},
     {"Button_pvp", Where::Building, "PvpLayer", "Button_close"},
     {"Button_shop", Where::Building, "ShopLayer", "Return_Btn"},
     {"Button_call", Where::Building, "DrawCardLayer", "Close_Btn"},
+    {"Button_enchant", Where::Building, "RefineLayer", "Close_Btn",
+     {{"Refine_Talisman_Btn", "RefineTalismanLayer", nullptr}, {"Talisman_Merge_Btn", "TalismanMergeLayer", nullptr}}},
     {"Button_signin", Where::Building, "SignInLayer", "Close_Btn"},
+    {"Button_fourbeast", Where::Building, "FourBeastLayer", "Button_close"},
     {"Button_activity", Where::Building, "ActivityContinueSign", "Close_Btn"},
     {"Button_chat", Where::InfoBar, "ChatLayer", "Close_Btn"},
     {"Button_diamond", Where::InfoBar, "VIPShopLayer", "Close_Btn"},
@@ -54,6 +73,10 @@ const Case kCases[] = {
     {"Button_drop_mix", Where::DropMenu, "PieceLayer", "Return_Btn"},
     {"Button_drop_task", Where::DropMenu, "TaskView", "Close_Btn"},
     {"Button_drop_task_today", Where::DropMenu, "TaskView", "Close_Btn"},
+    {"Button_drop_fabao", Where::DropMenu, "TalismanSynthLayer", "Close_Btn",
+     {{"Package_Btn", "TalismanPackage", "Close_Btn"},
+      {"Refine_Btn", "RefineTalismanLayer", "Close_Btn"},
+      {"Rob_Btn", "TalismanRobLayer", nullptr}}},
 };
 
 std::string fixture() {
@@ -73,6 +96,41 @@ int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// Taps the topmost visible widget of that name under the screen; false when it shows none.
+bool tapOn(e2e::TestBot& bot, eng::Node* screen, const char* name) {
+  auto widgets = e2e::visibleWidgets(screen, name);
+  if (widgets.empty()) return false;
+  eng::Rect box = widgets.back()->getWorldBoundingBox();
+  bot.tapAt({box.midX(), box.midY()});
+  return true;
+}
+
+// Drags the panorama like a finger until the building stands well inside the window: a drag
+// of many small moves turns it without a fling and opens nothing.
+bool bringIntoView(e2e::TestBot& bot, const char* name) {
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  auto offCentre = [&]() -> double {
+    eng::ui::Widget* w = bot.find(name);
+    return w ? w->getWorldBoundingBox().midX() - win.width / 2 : 1e9;
+  };
+  double step = 15;  // points a move; turned back when a drag takes the building further away
+  for (int drag = 0; drag < 12; ++drag) {
+    const double before = offCentre();
+    if (std::abs(before) < win.width / 2 - 120) return true;
+    const eng::Vec2 from{win.width / 2, win.height / 2};
+    auto& director = bot.run().director();
+    director.queueTouch(eng::TouchPhase::Began, 1, from);
+    for (int i = 1; i <= 16; ++i) {
+      director.queueTouch(eng::TouchPhase::Moved, 1, {from.x + step * i, from.y});
+      bot.run().runner().step();
+    }
+    director.queueTouch(eng::TouchPhase::Ended, 1, {from.x + step * 16, from.y});
+    bot.wait(0.2);
+    if (std::abs(offCentre()) > std::abs(before)) step = -step;
+  }
+  return std::abs(offCentre()) < win.width / 2 - 120;
 }
 
 class Buildings : public ::testing::Test {
@@ -112,18 +170,35 @@ TEST_F(Buildings, EveryButtonOfTheHubOpensItsScreenAndClosesBackToTheHub) {
       }
       bot.wait(1.0);  // the buttons fly in one over the other
     }
+    if (c.where == Where::Building) ASSERT_TRUE(bringIntoView(bot, c.button)) << "the panorama never showed it";
     const int refreshes = count(server.log(), "c=71 ");
     ASSERT_TRUE(bot.tap(c.button)) << "not on the hub";
     ASSERT_TRUE(bot.waitUntil([&] { return screenNode(c.screen) != nullptr; })) << c.screen << " never opened\n"
                                                                               << server.log();
     bot.wait(1.0);
-    EXPECT_TRUE(bot.screenshot(std::string(c.button).substr(7)));
-    eng::Node* shown = screenNode(c.screen);
-    auto closers = e2e::visibleWidgets(shown, c.close);
-    ASSERT_FALSE(closers.empty()) << c.screen << " shows no " << c.close;
-    eng::Rect box = closers.back()->getWorldBoundingBox();
-    bot.tapAt({box.midX(), box.midY()});
-    ASSERT_TRUE(bot.waitUntil([&] { return screenNode(c.screen) == nullptr; }, 5)) << c.screen << " stayed open";
+    const std::string shot = std::string(c.button).substr(7);
+    EXPECT_TRUE(bot.screenshot(shot));
+    EXPECT_EQ(bot.takeFaultText(), "") << c.screen;
+    const char* standing = c.screen;
+    for (const Then& t : c.then) {
+      SCOPED_TRACE(t.button);
+      ASSERT_TRUE(tapOn(bot, screenNode(standing), t.button)) << standing << " shows no " << t.button;
+      ASSERT_TRUE(bot.waitUntil([&] { return screenNode(t.screen) != nullptr; })) << t.screen << " never opened\n"
+                                                                                << server.log();
+      bot.wait(1.0);
+      EXPECT_TRUE(bot.screenshot(shot + "_" + t.screen));
+      EXPECT_EQ(bot.takeFaultText(), "") << t.screen;
+      if (t.close) {
+        ASSERT_TRUE(tapOn(bot, screenNode(t.screen), t.close)) << t.screen << " shows no " << t.close;
+        ASSERT_TRUE(bot.waitUntil([&] { return screenNode(t.screen) == nullptr; }, 5)) << t.screen << " stayed open";
+        EXPECT_NE(screenNode(standing), nullptr) << "back on " << standing;
+      } else {
+        EXPECT_EQ(screenNode(standing), nullptr) << t.screen << " took the place of " << standing;
+        standing = t.screen;
+      }
+    }
+    ASSERT_TRUE(tapOn(bot, screenNode(standing), c.close)) << standing << " shows no " << c.close;
+    ASSERT_TRUE(bot.waitUntil([&] { return screenNode(standing) == nullptr; }, 5)) << standing << " stayed open";
     EXPECT_EQ(IndexScene::live(), hub) << "the same hub is under the screens";
     EXPECT_EQ(scene(), IndexScene::getScene());
     EXPECT_EQ(scene()->getChildrenCount(), hubChildren);
