@@ -67,10 +67,7 @@ nlohmann::json shopBuy(CommandContext& ctx) {
   Database& db = ctx.services.db;
   std::optional<Shop> shop = ArenaShopStore(db).shop(a.uid);
   const std::int64_t id = ctx.params.integer("Id");
-  if (!shop || ctx.now >= shop->renewAt || id / kBatchFactor != shop->batch) refuse(kNoGoods);
-  Goods* goods = nullptr;
-  for (Goods& g : shop->goods)
-    if (g.slot == id % kBatchFactor) goods = &g;
+  Goods* goods = shop && ctx.now < shop->renewAt ? shop->find(id) : nullptr;
   if (!goods) refuse(kNoGoods);
   if (goods->sold) refuse(kSoldOut);
   spendCoins(db, a.uid, goods->price);

@@ -1,4 +1,4 @@
-// Arena shop rules, rows, renewal times and batches.
+// Arena shop rules, renewal times and batches.
 #include "server/features/ArenaShopStore.h"
 
 #include <ctime>
@@ -6,14 +6,12 @@
 
 #include "server/random/GameRandom.h"
 #include "server/rules/RulesFile.h"
-#include "server/store/Database.h"
 
 namespace gs::arenashop {
 
 namespace {
 constexpr std::string_view kFeature = "arenaShop";
 }  // namespace
-
 
 Rules rules() {
   Rules r;
@@ -58,39 +56,6 @@ std::int64_t nextRenewal(const Rules& r, std::int64_t now) {
   return localHour(now, 2, r.renewHours.front());
 }
 
-std::optional<Shop> ArenaShopStore::shop(std::int64_t uid) {
-  auto q = db_.query("SELECT batch, renew_at FROM arena_shops WHERE uid = ?");
-  q.bind(1, uid);
-  if (!q.next()) return std::nullopt;
-  Shop s{q.integer(0), q.integer(1), {}};
-  auto g = db_.query("SELECT slot, item_id, units, price, sold, seen FROM arena_goods WHERE uid = ? ORDER BY slot");
-  g.bind(1, uid);
-  while (g.next())
-    s.goods.push_back({g.integer(0), g.integer(1), g.integer(2), g.integer(3), g.integer(4) != 0, g.integer(5) != 0});
-  return s;
-}
-
-void ArenaShopStore::save(std::int64_t uid, const Shop& s) {
-  db_.query(
-         "INSERT INTO arena_shops (uid, batch, renew_at) VALUES (?, ?, ?) ON CONFLICT(uid) DO UPDATE SET "
-         "batch = excluded.batch, renew_at = excluded.renew_at")
-      .bind(1, uid)
-      .bind(2, s.batch)
-      .bind(3, s.renewAt)
-      .run();
-  db_.query("DELETE FROM arena_goods WHERE uid = ?").bind(1, uid).run();
-  for (const Goods& g : s.goods)
-    db_.query("INSERT INTO arena_goods (uid, slot, item_id, units, price, sold, seen) VALUES (?, ?, ?, ?, ?, ?, ?)")
-        .bind(1, uid)
-        .bind(2, g.slot)
-        .bind(3, g.itemId)
-        .bind(4, g.units)
-        .bind(5, g.price)
-        .bind(6, std::int64_t{g.sold ? 1 : 0})
-        .bind(7, std::int64_t{g.seen ? 1 : 0})
-        .run();
-}
-
 Shop newBatch(const Rules& r, GameRandom& random, std::int64_t batch, std::int64_t renewAt) {
   std::vector<std::size_t> pool(r.items.size());
   for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = i;
@@ -103,7 +68,7 @@ Shop newBatch(const Rules& r, GameRandom& random, std::int64_t batch, std::int64
     while (roll > r.weights[pool[pick]]) roll -= r.weights[pool[pick++]];
     const std::size_t e = pool[pick];
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
-    s.goods.push_back({slot, r.items[e], r.units[e], r.prices[e], false, false});
+    s.goods.push_back({slot, r.items[e], r.units[e], 0, r.prices[e], false, false});
   }
   return s;
 }
@@ -116,8 +81,8 @@ nlohmann::json goodsList(Shop& s) {
                                     {"b", g.units},
                                     {"d", g.price},
                                     {"e", g.sold ? 1 : 0},
-                                    {"f", g.seen ? 0 : 1}};
-    g.seen = true;
+                                    {"f", g.shown ? 0 : 1}};
+    g.shown = true;
   }
   return list;
 }

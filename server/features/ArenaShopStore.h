@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "server/features/GoodsListStore.h"
 
 namespace gs {
 
@@ -16,23 +17,9 @@ class GameRandom;
 
 namespace arenashop {
 
-// Goods ids carry their batch: batch x kBatchFactor + slot key.
-inline constexpr std::int64_t kBatchFactor = 100;
-
-struct Goods {
-  std::int64_t slot = 0;  // the key 0 to slots - 1
-  std::int64_t itemId = 0;
-  std::int64_t units = 0;
-  std::int64_t price = 0;  // arena coins
-  bool sold = false;
-  bool seen = false;
-};
-
-struct Shop {
-  std::int64_t batch = 0;
-  std::int64_t renewAt = 0;
-  std::vector<Goods> goods;
-};
+using goodslist::Goods;  // slot: the key 0 to slots - 1; price: arena coins
+using goodslist::kBatchFactor;
+using goodslist::Shop;
 
 struct Rules {
   std::int64_t slots = 0;
@@ -46,15 +33,11 @@ Rules rules();
 // The first renewal hour of the server's local day strictly after now.
 std::int64_t nextRenewal(const Rules& rules, std::int64_t now);
 
-class ArenaShopStore {
- public:
-  explicit ArenaShopStore(Database& db) : db_(db) {}
-  std::optional<Shop> shop(std::int64_t uid);
-  // Writes the batch and replaces its goods.
-  void save(std::int64_t uid, const Shop& shop);
+inline constexpr goodslist::Tables kTables{"arena_shops", "arena_goods", "seen", false};
 
- private:
-  Database& db_;
+class ArenaShopStore : public goodslist::GoodsListStore {
+ public:
+  explicit ArenaShopStore(Database& db) : GoodsListStore(db, kTables) {}
 };
 
 // A new batch: distinct pool entries, each drawn by its weight among those left.

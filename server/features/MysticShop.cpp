@@ -60,10 +60,7 @@ nlohmann::json shopBuy(CommandContext& ctx) {
   Rules r = rules();
   std::optional<Shop> shop = MysticShopStore(ctx.services.db).shop(a.uid);
   const std::int64_t id = ctx.params.integer("Id");
-  if (!shop || !current(*shop, r, ctx.now) || id / kBatchFactor != shop->batch) refuse(kRenewed);
-  Goods* goods = nullptr;
-  for (Goods& g : shop->goods)
-    if (g.slot == id % kBatchFactor) goods = &g;
+  Goods* goods = shop && current(*shop, r, ctx.now) ? shop->find(id) : nullptr;
   if (!goods) refuse(kRenewed);
   if (goods->sold) refuse(kSoldOut);
   std::int64_t& balance = goods->costType == kSilver ? a.gold : a.yb;

@@ -1,4 +1,4 @@
-// Mystic shop rules, rows and batches.
+// Mystic shop rules and batches.
 #include "server/features/MysticShopStore.h"
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 
 #include "server/random/GameRandom.h"
 #include "server/rules/RulesFile.h"
-#include "server/store/Database.h"
 
 namespace gs::mystic {
 
@@ -31,44 +30,6 @@ Rules rules() {
   return r;
 }
 
-std::optional<Shop> MysticShopStore::shop(std::int64_t uid) {
-  auto q = db_.query("SELECT batch, renew_at FROM mystic_shops WHERE uid = ?");
-  q.bind(1, uid);
-  if (!q.next()) return std::nullopt;
-  Shop s{q.integer(0), q.integer(1), {}};
-  auto g = db_.query(
-      "SELECT slot, item_id, units, cost_type, price, sold, fetched FROM mystic_goods WHERE uid = ? ORDER BY slot");
-  g.bind(1, uid);
-  while (g.next())
-    s.goods.push_back({g.integer(0), g.integer(1), g.integer(2), g.integer(3), g.integer(4), g.integer(5) != 0,
-                       g.integer(6) != 0});
-  return s;
-}
-
-void MysticShopStore::save(std::int64_t uid, const Shop& s) {
-  db_.query(
-         "INSERT INTO mystic_shops (uid, batch, renew_at) VALUES (?, ?, ?) ON CONFLICT(uid) DO UPDATE SET "
-         "batch = excluded.batch, renew_at = excluded.renew_at")
-      .bind(1, uid)
-      .bind(2, s.batch)
-      .bind(3, s.renewAt)
-      .run();
-  db_.query("DELETE FROM mystic_goods WHERE uid = ?").bind(1, uid).run();
-  for (const Goods& g : s.goods)
-    db_.query(
-           "INSERT INTO mystic_goods (uid, slot, item_id, units, cost_type, price, sold, fetched) "
-           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-        .bind(1, uid)
-        .bind(2, g.slot)
-        .bind(3, g.itemId)
-        .bind(4, g.units)
-        .bind(5, g.costType)
-        .bind(6, g.price)
-        .bind(7, std::int64_t{g.sold ? 1 : 0})
-        .bind(8, std::int64_t{g.fetched ? 1 : 0})
-        .run();
-}
-
 Shop newBatch(const Rules& r, GameRandom& random, std::int64_t batch, std::int64_t renewAt) {
   std::vector<std::size_t> pool(r.items.size());
   for (std::size_t i = 0; i < pool.size(); ++i) pool[i] = i;
@@ -91,8 +52,8 @@ nlohmann::json shopReply(Shop& s, const Rules& r, std::int64_t tokens, std::int6
                     {"c", g.costType},
                     {"d", g.price},
                     {"e", g.sold ? 1 : 0},
-                    {"f", g.fetched ? 0 : 1}});
-    g.fetched = true;
+                    {"f", g.shown ? 0 : 1}});
+    g.shown = true;
   }
   return {{"Cost", r.refreshCost}, {"TimeLast", std::max<std::int64_t>(0, s.renewAt - now)}, {"RTNum", tokens},
           {"List", std::move(list)}};

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "server/features/GoodsListStore.h"
 
 namespace gs {
 
@@ -17,24 +18,9 @@ namespace mystic {
 
 inline constexpr std::int64_t kSilver = 1;
 inline constexpr std::int64_t kIngots = 2;
-// Goods ids carry their batch: batch x kBatchFactor + slot.
-inline constexpr std::int64_t kBatchFactor = 100;
-
-struct Goods {
-  std::int64_t slot = 0;  // 1 to the slot count
-  std::int64_t itemId = 0;
-  std::int64_t units = 0;
-  std::int64_t costType = kSilver;
-  std::int64_t price = 0;
-  bool sold = false;
-  bool fetched = false;
-};
-
-struct Shop {
-  std::int64_t batch = 0;
-  std::int64_t renewAt = 0;
-  std::vector<Goods> goods;
-};
+using goodslist::Goods;  // slot: 1 to the slot count; costType: kSilver or kIngots
+using goodslist::kBatchFactor;
+using goodslist::Shop;
 
 struct Rules {
   std::int64_t renewSeconds = 0;
@@ -45,15 +31,11 @@ struct Rules {
 };
 Rules rules();
 
-class MysticShopStore {
- public:
-  explicit MysticShopStore(Database& db) : db_(db) {}
-  std::optional<Shop> shop(std::int64_t uid);
-  // Writes the batch and replaces its goods.
-  void save(std::int64_t uid, const Shop& shop);
+inline constexpr goodslist::Tables kTables{"mystic_shops", "mystic_goods", "fetched", true};
 
- private:
-  Database& db_;
+class MysticShopStore : public goodslist::GoodsListStore {
+ public:
+  explicit MysticShopStore(Database& db) : GoodsListStore(db, kTables) {}
 };
 
 // A new batch after the shop's last one: distinct pool entries, in the generator's order.
