@@ -28,6 +28,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   std::uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
   std::int64_t clockOffset() const { return config_.clockOffset; }
   const std::string& dbPath() const { return dbPath_; }
   const TempDir& dir() const { return dir_; }
