@@ -158,9 +158,15 @@ void Compositor::layDown(pixman_image_t* src, int sx, int sy, const Box& box, pi
   const int w = box.x1 - box.x0, h = box.y1 - box.y0;
   ++composites_;
   if (tintMask) {
-    // Tint and opacity first multiply the source in a scratch layer, then it is laid over.
+    // Tint and opacity multiply the source in a scratch layer, then it is laid over. The copy
+    // comes first and the multiply after it (opaque white through the tint, IN_REVERSE): a
+    // filtered source with a tint mask would leave pixman's fast bilinear paths for its slow
+    // general one, which was most of a frame full of particles.
     ImageRef tmp(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
-    pixman_image_composite32(PIXMAN_OP_SRC, src, tintMask, tmp.p, sx, sy, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, tmp.p, sx, sy, 0, 0, 0, 0, w, h);
+    static const pixman_color_t kWhite{0xffff, 0xffff, 0xffff, 0xffff};
+    ImageRef white(pixman_image_create_solid_fill(&kWhite));
+    pixman_image_composite32(PIXMAN_OP_IN_REVERSE, white.p, tintMask, tmp.p, 0, 0, 0, 0, 0, 0, w, h);
     pixman_image_composite32(PIXMAN_OP_OVER, tmp.p, nullptr, t.image, 0, 0, 0, 0, box.x0, box.y0, w, h);
     return;
   }
