@@ -16,10 +16,8 @@
 #include "conf/Constant.h"
 #include "conf/Document.h"
 #include "conf/Equip.h"
-#include "engine/director/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "lib/LoadAsync.h"
@@ -41,18 +39,8 @@ eng::Ptr<RefineLayer> RefineLayer::create(std::optional<int> heroId) {
   return layer;
 }
 
-RefineLayer::RefineLayer() {
-  setName("RefineLayer");
-  m_widget = AlertLayout::load(kLayoutFile);
-  addChild(m_widget);
-  m_listView = m_widget->find<eng::ui::ListView>("Item_ListView");
-  m_rowModel = eng::Ptr<eng::ui::Widget>(m_widget->find<eng::ui::Widget>("Item_Cell_Model"));
-  m_rowModel->removeFromParent(false);
-  RefineMgr::addTagBtnEvent(this, m_widget.get());
-  m_widget->find<eng::ui::Widget>("Close_Btn")->addTouchEventListener(AlertLayout::onEnded([this] {
-    eng::Ptr<RefineLayer> keep(this);
-    removeFromParent();
-  }));
+RefineLayer::RefineLayer() : RefineScreen("RefineLayer", kLayoutFile) {
+  takeMaterialList();
   m_widget->find<eng::ui::Widget>("Change_Btn")->addTouchEventListener(AlertLayout::onEnded([this] {
     addChild(RefineMgr::createSelLayer(RefineMgr::RefineType::Equip), 10);
   }));
@@ -76,22 +64,13 @@ void RefineLayer::init(std::optional<int> heroId) {
   refreshInfo();
 }
 
-void RefineLayer::onEnter() {
-  eng::Layer::onEnter();
-  m_left = false;
-  if (auto* d = eng::Director::getInstance())
-    d->eventDispatcher().addCustomListener(std::string(Constant::EventName::RefreshEnchant), this,
-                                           [this](const eng::CustomEvent& e) {
-                                             if (const int* id = std::any_cast<int>(&e.userData)) switchHero(*id);
-                                           });
+void RefineLayer::onPicked(const std::any& choice) {
+  if (const int* id = std::any_cast<int>(&choice)) switchHero(*id);
 }
 
 void RefineLayer::onExit() {
-  m_left = true;
-  if (auto* d = eng::Director::getInstance()) d->eventDispatcher().removeCustomListenersFor(this);
-  stopRows();
   LoadAsync::release(LoadAsync::FuncName::RefineEquip);
-  eng::Layer::onExit();
+  RefineScreen::onExit();
 }
 
 void RefineLayer::refreshHero() {
@@ -245,16 +224,11 @@ void RefineLayer::refreshInfo() {
   notMaterial->setVisible(!chosen);
 }
 
-void RefineLayer::stopRows() { m_entryId.stop(); }
-
 void RefineLayer::rebuildMaterials() {
-  stopRows();
   // A bag not loaded yet holds no materials.
   PlayerMgr::Package* bag = PlayerMgr::getInstance().getPackage();
   m_materialList = bag ? CardPicker::pickEnchantMaterial(*bag) : std::vector<PackageItem*>{};
-  const int rows = CellFocus::rowsFor(static_cast<int>(m_materialList.size()), kCellsPerRow, kMinRows);
-  m_entryId.start(this, m_listView, m_rowModel, rows, kRowSeconds,
-               [this](eng::ui::Widget* row, int r) { fillMaterialRow(row, r); });
+  feedRows(static_cast<int>(m_materialList.size()), [this](eng::ui::Widget* row, int r) { fillMaterialRow(row, r); });
 }
 
 void RefineLayer::fillMaterialRow(eng::ui::Widget* row, int rowIndex) {

@@ -8,24 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Layer/Refine/CellFocus.h"
+#include "Layer/Refine/RefineScreen.h"
 #include "common/HeroData.h"
 #include "common/PackageItem.h"
 #include "common/ToolFuncs/Calculator.h"
-#include "engine/node/Scene.h"
 #include "engine/ui/Widget.h"
 
-namespace eng::ui {
-class Button;
-class ListView;
-}  // namespace eng::ui
-
-class RefineLayer : public eng::Layer {
+class RefineLayer : public RefineScreen {
  public:
   static constexpr const char* kLayoutFile = "RefineEquip.json";
-  static constexpr int kCellsPerRow = 4;
-  static constexpr int kMinRows = 4;
-  static constexpr double kRowSeconds = 0.03;
 
   // The chosen slot's item: its catalogue colour with the slot's own refine state.
   struct EquipInfo {
@@ -40,7 +31,6 @@ class RefineLayer : public eng::Layer {
 
   RefineLayer();
   void init(std::optional<int> heroId);
-  void onEnter() override;
   void onExit() override;
 
   // Touch actions, also driven by tests through the widgets.
@@ -49,10 +39,8 @@ class RefineLayer : public eng::Layer {
   void subMaterial(eng::ui::Widget* cell, int itemId);
   void refine();
   void switchHero(int heroId);
-  int materialRows() const { return m_entryId.added(); }
   std::int64_t shownPrice() const;
 
-  eng::Ptr<eng::ui::Widget> m_widget;
   HeroData* m_heroInfo = nullptr;
   std::optional<int> m_curEquipIdx;
   std::optional<EquipInfo> m_curEquipInfo;
@@ -61,7 +49,9 @@ class RefineLayer : public eng::Layer {
   std::int64_t m_curProvideExp = 0;
   std::optional<Calculator::EnchantResult> m_newEnchantInfo;
   eng::ui::Widget* m_curSelEquipNode = nullptr;
-  CellFocus::RowFeed m_entryId;  // the material list's row timer
+
+ protected:
+  void onPicked(const std::any& choice) override;
 
  private:
   void refreshHero();
@@ -69,14 +59,9 @@ class RefineLayer : public eng::Layer {
   void refreshInfo();
   void rebuildMaterials();
   void fillMaterialRow(eng::ui::Widget* row, int rowIndex);
-  void stopRows();
   void loadEquip(int slot);
   void resetSelection();
   void recompute();
   void onRefined(const nlohmann::json& reply);
   eng::ui::Widget* cellOf(int itemId);
-
-  eng::Ptr<eng::ui::Widget> m_rowModel;
-  eng::ui::ListView* m_listView = nullptr;
-  bool m_left = false;
 };

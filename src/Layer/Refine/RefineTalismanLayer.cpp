@@ -16,7 +16,6 @@
 #include "engine/director/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "socket/Command.h"
@@ -33,18 +32,8 @@ eng::Ptr<RefineTalismanLayer> RefineTalismanLayer::create(std::optional<std::str
   return layer;
 }
 
-RefineTalismanLayer::RefineTalismanLayer() {
-  setName("RefineTalismanLayer");
-  m_widget = AlertLayout::load(kLayoutFile);
-  addChild(m_widget);
-  m_listView = m_widget->find<eng::ui::ListView>("Item_ListView");
-  m_rowModel = eng::Ptr<eng::ui::Widget>(m_widget->find<eng::ui::Widget>("Item_Cell_Model"));
-  m_rowModel->removeFromParent(false);
-  RefineMgr::addTagBtnEvent(this, m_widget.get());
-  m_widget->find<eng::ui::Widget>("Close_Btn")->addTouchEventListener(AlertLayout::onEnded([this] {
-    eng::Ptr<RefineTalismanLayer> keep(this);
-    removeFromParent();
-  }));
+RefineTalismanLayer::RefineTalismanLayer() : RefineScreen("RefineTalismanLayer", kLayoutFile) {
+  takeMaterialList();
   m_widget->find<eng::ui::Widget>("Change_Btn")->addTouchEventListener(AlertLayout::onEnded([this] {
     RefineMgr::SelTalismanArgs args{std::string(Document::RefineTalismanTitle), true, {}};
     for (TalismanData* t : CardPicker::pickTalismanByState(true, std::string()))
@@ -62,25 +51,14 @@ void RefineTalismanLayer::init(std::optional<std::string> uk) {
   rebuildMaterials();
 }
 
-void RefineTalismanLayer::onEnter() {
-  eng::Layer::onEnter();
-  m_left = false;
-  if (auto* d = eng::Director::getInstance())
-    d->eventDispatcher().addCustomListener(std::string(Constant::EventName::RefreshEnchant), this,
-                                           [this](const eng::CustomEvent& e) {
-                                             if (const auto* uk = std::any_cast<std::string>(&e.userData))
-                                               switchTalisman(*uk);
-                                           });
+void RefineTalismanLayer::onPicked(const std::any& choice) {
+  if (const auto* uk = std::any_cast<std::string>(&choice)) switchTalisman(*uk);
 }
 
 void RefineTalismanLayer::onExit() {
-  m_left = true;
-  stopRows();
-  if (auto* d = eng::Director::getInstance()) {
-    d->eventDispatcher().removeCustomListenersFor(this);
+  RefineScreen::onExit();
+  if (auto* d = eng::Director::getInstance())
     d->eventDispatcher().dispatchCustomEvent(std::string(Constant::EventName::Global_Refresh));
-  }
-  eng::Layer::onExit();
 }
 
 void RefineTalismanLayer::clearChoice() {
@@ -161,14 +139,9 @@ void RefineTalismanLayer::refreshPanel() {
   price->setString(std::to_string(m_curPrice));
 }
 
-void RefineTalismanLayer::stopRows() { m_entryId.stop(); }
-
 void RefineTalismanLayer::rebuildMaterials() {
-  stopRows();
   m_materialList = CardPicker::pickTalismanRefineMaterail(m_curTalismanUK.value_or(std::string()));
-  const int rows = CellFocus::rowsFor(static_cast<int>(m_materialList.size()), kCellsPerRow, kMinRows);
-  m_entryId.start(this, m_listView, m_rowModel, rows, kRowSeconds,
-               [this](eng::ui::Widget* row, int r) { fillMaterialRow(row, r); });
+  feedRows(static_cast<int>(m_materialList.size()), [this](eng::ui::Widget* row, int r) { fillMaterialRow(row, r); });
 }
 
 void RefineTalismanLayer::fillMaterialRow(eng::ui::Widget* row, int rowIndex) {

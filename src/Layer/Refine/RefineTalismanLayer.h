@@ -9,38 +9,27 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Layer/Refine/CellFocus.h"
+#include "Layer/Refine/RefineScreen.h"
 #include "common/TalismanData.h"
 #include "common/ToolFuncs/Calculator.h"
-#include "engine/node/Scene.h"
 #include "engine/ui/Widget.h"
 
-namespace eng::ui {
-class ListView;
-}
-
-class RefineTalismanLayer : public eng::Layer {
+class RefineTalismanLayer : public RefineScreen {
  public:
   static constexpr const char* kLayoutFile = "RefineTalisman.json";
-  static constexpr int kCellsPerRow = 4;
-  static constexpr int kMinRows = 4;
-  static constexpr double kRowSeconds = 0.03;
 
   // The caller adds it (the package's refine jump at z 0, the synthesis screen as its child).
   static eng::Ptr<RefineTalismanLayer> create(std::optional<std::string> uk = std::nullopt);
 
   RefineTalismanLayer();
   void init(std::optional<std::string> uk);
-  void onEnter() override;
   void onExit() override;
 
   void chooseMaterial(eng::ui::Widget* cell, const std::string& uk);
   void unchooseMaterial(eng::ui::Widget* subBtn, const std::string& uk);
   void refine();
   void switchTalisman(const std::string& uk);
-  int materialRows() const { return m_entryId.added(); }
 
-  eng::Ptr<eng::ui::Widget> m_widget;
   std::optional<std::string> m_curTalismanUK;
   TalismanData* m_talismanInfo = nullptr;
   std::vector<TalismanData*> m_materialList;
@@ -48,7 +37,9 @@ class RefineTalismanLayer : public eng::Layer {
   std::int64_t m_curProvideExp = 0;
   Calculator::LevelUpResult m_newExpInfo;
   std::int64_t m_curPrice = 0;
-  CellFocus::RowFeed m_entryId;  // the material list's row timer
+
+ protected:
+  void onPicked(const std::any& choice) override;
 
  private:
   void clearChoice();
@@ -56,10 +47,5 @@ class RefineTalismanLayer : public eng::Layer {
   void refreshPanel();
   void rebuildMaterials();
   void fillMaterialRow(eng::ui::Widget* row, int rowIndex);
-  void stopRows();
   void onRefined(const nlohmann::json& reply, const std::vector<std::string>& used);
-
-  eng::Ptr<eng::ui::Widget> m_rowModel;
-  eng::ui::ListView* m_listView = nullptr;
-  bool m_left = false;
 };

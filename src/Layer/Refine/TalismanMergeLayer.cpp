@@ -28,15 +28,7 @@ eng::Ptr<TalismanMergeLayer> TalismanMergeLayer::create(std::optional<std::strin
   return layer;
 }
 
-TalismanMergeLayer::TalismanMergeLayer() {
-  setName("TalismanMergeLayer");
-  m_widget = AlertLayout::load(kLayoutFile);
-  addChild(m_widget);
-  RefineMgr::addTagBtnEvent(this, m_widget.get());
-  m_widget->find<eng::ui::Widget>("Close_Btn")->addTouchEventListener(AlertLayout::onEnded([this] {
-    eng::Ptr<TalismanMergeLayer> keep(this);
-    removeFromParent();
-  }));
+TalismanMergeLayer::TalismanMergeLayer() : RefineScreen("TalismanMergeLayer", kLayoutFile) {
   auto* target = m_widget->find<eng::ui::Widget>("Target_Item_Bg");
   auto* source = m_widget->find<eng::ui::Widget>("Source_Item_Bg");
   target->setTouchEnabled(true);
@@ -55,23 +47,14 @@ void TalismanMergeLayer::init(std::optional<std::string> uk) {
   refresh();
 }
 
-void TalismanMergeLayer::onEnter() {
-  eng::Layer::onEnter();
-  m_left = false;
-  if (auto* d = eng::Director::getInstance())
-    d->eventDispatcher().addCustomListener(std::string(Constant::EventName::RefreshEnchant), this,
-                                           [this](const eng::CustomEvent& e) {
-                                             if (const auto* uk = std::any_cast<std::string>(&e.userData)) setSlot(*uk);
-                                           });
+void TalismanMergeLayer::onPicked(const std::any& choice) {
+  if (const auto* uk = std::any_cast<std::string>(&choice)) setSlot(*uk);
 }
 
 void TalismanMergeLayer::onExit() {
-  m_left = true;
-  if (auto* d = eng::Director::getInstance()) {
-    d->eventDispatcher().removeCustomListenersFor(this);
+  RefineScreen::onExit();
+  if (auto* d = eng::Director::getInstance())
     if (m_needRefresh) d->eventDispatcher().dispatchCustomEvent(std::string(Constant::EventName::Global_Refresh));
-  }
-  eng::Layer::onExit();
 }
 
 void TalismanMergeLayer::openPicker(bool target) {

@@ -7,11 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Layer/Refine/RefineScreen.h"
 #include "common/TalismanData.h"
-#include "engine/node/Scene.h"
-#include "engine/ui/Widget.h"
 
-class TalismanMergeLayer : public eng::Layer {
+class TalismanMergeLayer : public RefineScreen {
  public:
   static constexpr const char* kLayoutFile = "TalismanMerge.json";  // under res/resource/
 
@@ -20,7 +19,6 @@ class TalismanMergeLayer : public eng::Layer {
 
   TalismanMergeLayer();
   void init(std::optional<std::string> uk);
-  void onEnter() override;
   void onExit() override;
 
   void openPicker(bool target);
@@ -29,16 +27,17 @@ class TalismanMergeLayer : public eng::Layer {
   void merge();
   bool skillMergePossible() const;
 
-  eng::Ptr<eng::ui::Widget> m_widget;
   TalismanData* m_targetInfo = nullptr;
   TalismanData* m_sourceInfo = nullptr;
   bool m_bSelTarget = true;
   bool m_bMergeSkill = false;
   bool m_needRefresh = false;
 
+ protected:
+  void onPicked(const std::any& choice) override;
+
  private:
   void refresh();
   void showSlot(const char* frameName, const TalismanData* t);
   void onMerged(const nlohmann::json& reply, const std::string& sourceUK);
-  bool m_left = false;
 };
