@@ -8,18 +8,17 @@
 class PieceLayer : public ItemGridLayer {
  public:
   static constexpr const char* kLayoutFile = "PieceLayer.json";
-  static constexpr int kSellZ = 1000;
 
   // The caller adds it to the hub scene at z 5.
   static eng::Ptr<PieceLayer> create();
   PieceLayer();
-  void onEnter() override;
-  void onExit() override;
 
   void resetData() override;
   void adjustCurSelItemId() override;
   void showItemInfo() override;
 
-  void sellBtnOnTouched();
   void synthBtnOnTouched();
+
+ protected:
+  void onPackageRefreshed() override;
 };

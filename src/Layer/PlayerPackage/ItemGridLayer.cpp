@@ -5,28 +5,35 @@
 #include <cctype>
 
 #include "Layer/Alert/AlertLayout.h"
+#include "Layer/PlayerPackage/ItemSellLayer.h"
 #include "common/DelayCall.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/AudioMgr.h"
+#include "common/ToolFuncs/CardInfo.h"
 #include "common/ToolFuncs/UIHelper.h"
 #include "conf/Constant.h"
+#include "engine/director/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "lib/LoadAsync.h"
 
 namespace {
 constexpr const char* kCellPrefix = "Item_Node_";
 constexpr const char* kFocusPrefix = "Focus_Img_";
 }  // namespace
 
-void ItemGridLayer::loadGrid(const char* layoutFile, const char* screenName) {
+void ItemGridLayer::loadGrid(const char* layoutFile, const char* screenName, int preloads) {
   setName(screenName);
+  m_preloads = preloads;
   m_widget = AlertLayout::load(layoutFile);
   addChild(m_widget);
   m_itemList = m_widget->find<eng::ui::ListView>("Item_ListView");
   m_cellModel = eng::Ptr<eng::ui::Widget>(m_widget->find("Item_Cell_Model"));
   m_cellModel->removeFromParent(false);
+  m_widget->find("Sell_Btn")->addTouchEventListener(AlertLayout::onEnded([this] { sellBtnOnTouched(); }));
+  m_widget->find("Return_Btn")->addTouchEventListener(AlertLayout::onEnded([this] { removeFromParent(); }));
 }
 
 std::vector<PackageItem*> ItemGridLayer::ownedItems() {
@@ -52,6 +59,41 @@ void ItemGridLayer::findSelection() {
   if (!m_curSelItemId) return;
   for (std::size_t i = 0; i < m_itemsToDisplay.size(); ++i)
     if (m_itemsToDisplay[i]->Id() == m_curSelItemId) m_curSelIdx = static_cast<int>(i) + 1;
+}
+
+void ItemGridLayer::showSelection() {
+  adjustCurSelItemId();
+  if (m_curSelItemId) {
+    showItemInfo();
+  } else {
+    m_widget->find("Item_Info_Layout")->setVisible(false);
+  }
+}
+
+eng::ui::Widget* ItemGridLayer::showItemHead() {
+  PackageItem* item = selectedItem();
+  auto* panel = m_widget->find("Item_Info_Layout");
+  if (!item) {
+    panel->setVisible(false);
+    return nullptr;
+  }
+  panel->setVisible(true);
+  const int id = item->Id().value_or(0);
+  panel->find<eng::ui::Text>("Item_Name_Label")
+      ->setTextColor(UIHelper::textColor(CardInfo::getTextColorByQuality(item->card.Color().value_or(1))));
+  auto* frame = panel->find<eng::ui::ImageView>("Item_Frame_Img");
+  UIHelper::loadItemIcon(frame, frame->findOptional<eng::ui::ImageView>("Item_Icon_Img"), id);
+  panel->find<eng::ui::Text>("Own_Num_Label")->setString(std::to_string(item->count()));
+  panel->find<eng::ui::Text>("Desc_Label")->setString(item->card.Des().value_or(""));
+  panel->find<eng::ui::Text>("Price_Label")->setString(std::to_string(item->card.Gold().value_or(0)));
+  return panel;
+}
+
+void ItemGridLayer::sellBtnOnTouched() {
+  PackageItem* item = selectedItem();
+  if (!item) return;
+  if (auto* d = eng::Director::getInstance())
+    if (eng::Scene* scene = d->getRunningScene()) scene->addChild(ItemSellLayer::create(*item), kSellZ);
 }
 
 void ItemGridLayer::init() {
@@ -200,7 +242,16 @@ void ItemGridLayer::tabTouched(eng::ui::Button* tab, int filter, int type, bool 
   }
 }
 
+void ItemGridLayer::onEnter() {
+  eng::Layer::onEnter();
+  if (auto* d = eng::Director::getInstance())
+    d->eventDispatcher().addCustomListener(std::string(Constant::EventName::RefreshPackage), this,
+                                           [this](const eng::CustomEvent&) { onPackageRefreshed(); });
+}
+
 void ItemGridLayer::onExit() {
+  if (auto* d = eng::Director::getInstance()) d->eventDispatcher().removeCustomListenersFor(this);
+  LoadAsync::release(m_preloads);
   if (m_entryID) unschedule(m_entryID);
   m_entryID = 0;
   eng::Layer::onExit();

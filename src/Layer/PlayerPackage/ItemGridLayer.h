@@ -1,7 +1,8 @@
 // The item grid that the bag and the piece screen share: five cells a row, at least four rows,
 // one row appended and filled every 0.1 s with the cells of later rows rippling in, the selected
-// cell's focus, the tabs and the rebuild on a reload. Each screen supplies its own lists
-// (resetData), selection rule (adjustCurSelItemId) and info panel (showItemInfo).
+// cell's focus, the tabs and the rebuild on a reload or on "Refresh_Package"; the sale and return
+// buttons and the head of the info panel. Each screen supplies its own lists (resetData),
+// selection rule (adjustCurSelItemId) and the rest of its info panel (showItemInfo).
 #pragma once
 
 #include <optional>
@@ -26,6 +27,7 @@ class ItemGridLayer : public eng::Layer {
   static constexpr double kRowSeconds = 0.1;
   static constexpr double kCellStaggerSeconds = 0.01;
   static constexpr double kReloadDelaySeconds = 0.001;
+  static constexpr int kSellZ = 1000;
 
   // ---- the grid ----
   // resetData, then the row timer.
@@ -44,6 +46,8 @@ class ItemGridLayer : public eng::Layer {
   // selected one and its tag the selected index. A missing cell is ignored.
   static void setItemFocus(eng::ui::Widget* cell, bool on, int& selIdx, eng::ui::Widget*& selNode);
   void cellOnTouched(eng::ui::Widget* cell);
+  // The sale popup for the selected item, on the running scene.
+  void sellBtnOnTouched();
 
   // ---- the screen's own ----
   virtual void resetData() = 0;
@@ -69,19 +73,30 @@ class ItemGridLayer : public eng::Layer {
   eng::TimerId m_entryID = 0;
 
  protected:
-  // Finds the grid and its row model in the layout (the model leaves the layout).
-  void loadGrid(const char* layoutFile, const char* screenName);
+  // Finds the grid and its row model in the layout (the model leaves the layout) and wires
+  // "Sell_Btn" and "Return_Btn"; the screen's preloads (a LoadAsync id) go when it leaves.
+  void loadGrid(const char* layoutFile, const char* screenName, int preloads);
   // Tab buttons with their filter values; the first is current. Touches make the sound when asked.
   void initTabs(const std::vector<std::pair<const char*, int>>& tabs, bool sound);
   // The bag records held now (count above 0), ascending id.
   static std::vector<PackageItem*> ownedItems();
   // The selection's index in the shown list, after the screen's own drop rule.
   void findSelection();
+  // After the screen's lists: its selection rule, then its info panel, hidden with no selection.
+  void showSelection();
+  // The info panel with what both screens show of the selected item (the name's colour, icon,
+  // count, description and price), or null with the panel hidden; the screen writes the name.
+  eng::ui::Widget* showItemHead();
+  // "Refresh_Package" rebuilds the grid.
+  virtual void onPackageRefreshed() { reload(); }
   void stopGrid();
+  void onEnter() override;
   void onExit() override;
 
  private:
   void tick();
   void fillCell(eng::ui::Widget* cell, int index);
   void tabTouched(eng::ui::Button* tab, int filter, int type, bool sound);
+
+  int m_preloads = 0;
 };

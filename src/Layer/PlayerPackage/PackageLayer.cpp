@@ -4,16 +4,12 @@
 #include "Layer/Alert/AlertLayout.h"
 #include "Layer/PlayerPackage/AddExpLayer.h"
 #include "Layer/PlayerPackage/ItemDetailLayer.h"
-#include "Layer/PlayerPackage/ItemSellLayer.h"
 #include "common/PlayerMgr.h"
 #include "common/ToolFuncs/CardInfo.h"
 #include "common/ToolFuncs/CardPicker.h"
 #include "common/ToolFuncs/DocHelper.h"
-#include "common/ToolFuncs/UIHelper.h"
 #include "conf/Constant.h"
 #include "conf/TextFormat.h"
-#include "engine/director/Director.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "lib/LoadAsync.h"
@@ -32,39 +28,19 @@ eng::Ptr<PackageLayer> PackageLayer::create() {
 }
 
 PackageLayer::PackageLayer() {
-  loadGrid(kLayoutFile, "PackageLayer");
+  loadGrid(kLayoutFile, "PackageLayer", LoadAsync::FuncName::Package);
   initTabs({{"All_Item_Btn", Constant::CardType::All},
             {"Equip_Btn", Constant::CardType::Equip},
             {"Prop_Btn", Constant::CardType::Props},
             {"Piece_Btn", Constant::CardType::Piece}},
            true);
-  m_widget->find("Sell_Btn")->addTouchEventListener(AlertLayout::onEnded([this] { sellBtnOnTouched(); }));
   m_widget->find("Detail_Btn")->addTouchEventListener(AlertLayout::onEnded([this] { detailBtnOnTouched(); }));
-  m_widget->find("Return_Btn")->addTouchEventListener(AlertLayout::onEnded([this] { removeFromParent(); }));
-}
-
-void PackageLayer::onEnter() {
-  ItemGridLayer::onEnter();
-  if (auto* d = eng::Director::getInstance())
-    d->eventDispatcher().addCustomListener(std::string(Constant::EventName::RefreshPackage), this,
-                                           [this](const eng::CustomEvent&) { reload(); });
-}
-
-void PackageLayer::onExit() {
-  if (auto* d = eng::Director::getInstance()) d->eventDispatcher().removeCustomListenersFor(this);
-  LoadAsync::release(LoadAsync::FuncName::Package);
-  ItemGridLayer::onExit();
 }
 
 void PackageLayer::resetData() {
   m_itemTable = CardPicker::filterCardBySubType(ownedItems(), Constant::CardSubType::EquipPiece);
   m_itemsToDisplay = CardPicker::pickupCardByType(m_itemTable, m_curType);
-  adjustCurSelItemId();
-  if (m_curSelItemId) {
-    showItemInfo();
-  } else {
-    m_widget->find("Item_Info_Layout")->setVisible(false);
-  }
+  showSelection();
 }
 
 void PackageLayer::adjustCurSelItemId() {
@@ -78,20 +54,10 @@ void PackageLayer::adjustCurSelItemId() {
 }
 
 void PackageLayer::showItemInfo() {
+  eng::ui::Widget* panel = showItemHead();
+  if (!panel) return;
   PackageItem* item = selectedItem();
-  auto* panel = m_widget->find("Item_Info_Layout");
-  if (!item) {
-    panel->setVisible(false);
-    return;
-  }
-  panel->setVisible(true);
-  const int id = item->Id().value_or(0);
-  auto* name = panel->find<eng::ui::Text>("Item_Name_Label");
-  name->setString(CardInfo::getCardName(id));
-  name->setTextColor(UIHelper::textColor(CardInfo::getTextColorByQuality(item->card.Color().value_or(1))));
-  auto* frame = panel->find<eng::ui::ImageView>("Item_Frame_Img");
-  UIHelper::loadItemIcon(frame, frame->findOptional<eng::ui::ImageView>("Item_Icon_Img"), id);
-  panel->find<eng::ui::Text>("Own_Num_Label")->setString(std::to_string(item->count()));
+  panel->find<eng::ui::Text>("Item_Name_Label")->setString(CardInfo::getCardName(item->Id().value_or(0)));
 
   Calculator::AttrMap attrs;
   if (const conf::EquipRecord* equip = item->card.view().equip())
@@ -108,18 +74,9 @@ void PackageLayer::showItemInfo() {
     line->setString(Document::format("%s:", DocHelper::getAttrDesc(attr.AttrField)));
     line->find<eng::ui::Text>("Attr_Val_Label")->setString(Document::format("+%d", attr.Value.floor()));
   }
-  panel->find<eng::ui::Text>("Desc_Label")->setString(item->card.Des().value_or(""));
-  panel->find<eng::ui::Text>("Price_Label")->setString(std::to_string(item->card.Gold().value_or(0)));
   auto* title = panel->find("Detail_Btn")->find<eng::ui::ImageView>("Btn_Title");
   title->loadTexture(canUse(*item) ? "res/resource/images/PicText/text_use.png"
                                    : "res/resource/images/PicText/text_detail.png");
-}
-
-void PackageLayer::sellBtnOnTouched() {
-  PackageItem* item = selectedItem();
-  if (!item) return;
-  if (auto* d = eng::Director::getInstance())
-    if (eng::Scene* scene = d->getRunningScene()) scene->addChild(ItemSellLayer::create(*item), kSellZ);
 }
 
 void PackageLayer::detailBtnOnTouched() {

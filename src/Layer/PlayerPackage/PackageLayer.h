@@ -9,18 +9,14 @@ class PackageLayer : public ItemGridLayer {
  public:
   static constexpr const char* kLayoutFile = "PackageLayer.json";
   static constexpr int kAttrLines = 6;
-  static constexpr int kSellZ = 1000;
 
   // The caller adds it to the hub scene at z 5.
   static eng::Ptr<PackageLayer> create();
   PackageLayer();
-  void onEnter() override;
-  void onExit() override;
 
   void resetData() override;
   void adjustCurSelItemId() override;
   void showItemInfo() override;
 
-  void sellBtnOnTouched();
   void detailBtnOnTouched();
 };
