@@ -106,51 +106,31 @@ void ArenaStore::keepHeldCapa(std::int64_t uid, std::int64_t capa) {
 }
 
 std::optional<PlayerRecord> ArenaStore::player(std::int64_t uid) {
-  auto q = db_.query(
-      "SELECT day, times, bought, resets, cooldown_until, coins, team, fteam, opponents, unread, "
-      "pending_uid, pending FROM arena_players WHERE uid = ?");
+  static const std::string sql =
+      std::string("SELECT ") + kDailyColumns + ", resets, coins, opponents, pending FROM arena_players WHERE uid = ?";
+  auto q = db_.query(sql);
   q.bind(1, uid);
   if (!q.next()) return std::nullopt;
   PlayerRecord r;
-  r.uid = uid;
-  r.day = q.integer(0);
-  r.times = q.integer(1);
-  r.bought = q.integer(2);
-  r.resets = q.integer(3);
-  r.cooldownUntil = q.integer(4);
-  r.coins = q.integer(5);
-  r.team = idsOf(q.text(6));
-  r.fteam = idsOf(q.text(7));
-  r.opponents = idsOf(q.text(8));
-  r.unread = q.integer(9) != 0;
-  r.pendingUid = q.integer(10);
-  r.pending = r.pendingUid != 0 ? nlohmann::json::parse(q.text(11)) : nlohmann::json();
+  readDailyColumns(q, uid, r);
+  const int c = kDailyColumnCount;
+  r.resets = q.integer(c);
+  r.coins = q.integer(c + 1);
+  r.opponents = idsOf(q.text(c + 2));
+  r.pending = r.pendingUid != 0 ? nlohmann::json::parse(q.text(c + 3)) : nlohmann::json();
   return r;
 }
 
 void ArenaStore::savePlayer(const PlayerRecord& r) {
-  db_.query(
-         "INSERT INTO arena_players (uid, day, times, bought, resets, cooldown_until, coins, team, "
-         "fteam, opponents, unread, pending_uid, pending) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-         "ON CONFLICT(uid) DO UPDATE SET day = excluded.day, times = excluded.times, "
-         "bought = excluded.bought, resets = excluded.resets, cooldown_until = excluded.cooldown_until, "
-         "coins = excluded.coins, team = excluded.team, fteam = excluded.fteam, "
-         "opponents = excluded.opponents, unread = excluded.unread, pending_uid = excluded.pending_uid, "
-         "pending = excluded.pending")
-      .bind(1, r.uid)
-      .bind(2, r.day)
-      .bind(3, r.times)
-      .bind(4, r.bought)
-      .bind(5, r.resets)
-      .bind(6, r.cooldownUntil)
-      .bind(7, r.coins)
-      .bind(8, textOf(r.team))
-      .bind(9, textOf(r.fteam))
-      .bind(10, textOf(r.opponents))
-      .bind(11, std::int64_t{r.unread ? 1 : 0})
-      .bind(12, r.pendingUid)
-      .bind(13, r.pendingUid != 0 ? dumpJson(r.pending) : std::string())
-      .run();
+  static const std::string sql = saveDailySql("arena_players", "resets, coins, opponents, pending");
+  auto q = db_.query(sql);
+  bindDailyColumns(q, r);
+  const int c = kDailyColumnCount + 2;
+  q.bind(c, r.resets)
+      .bind(c + 1, r.coins)
+      .bind(c + 2, textOf(r.opponents))
+      .bind(c + 3, r.pendingUid != 0 ? dumpJson(r.pending) : std::string());
+  q.run();
 }
 
 void ArenaStore::addCoins(std::int64_t uid, std::int64_t coins) {
@@ -164,19 +144,12 @@ void ArenaStore::addCoins(std::int64_t uid, std::int64_t coins) {
 }
 
 void ArenaStore::addRecord(const FightRecord& r, std::int64_t kept) {
-  db_.query(
-         "INSERT INTO arena_records (uid, other_uid, other_name, other_level, other_head, res, isr, ct, d) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .bind(1, r.uid)
-      .bind(2, r.otherUid)
-      .bind(3, r.otherName)
-      .bind(4, r.otherLevel)
-      .bind(5, r.otherHead)
-      .bind(6, r.res)
-      .bind(7, r.isr)
-      .bind(8, r.ct)
-      .bind(9, r.d)
-      .run();
+  static const std::string sql =
+      std::string("INSERT INTO arena_records (uid, isr, ") + kFightColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  auto q = db_.query(sql);
+  q.bind(1, r.uid).bind(2, r.isr);
+  bindFightColumns(q, 3, r);
+  q.run();
   db_.query(
          "DELETE FROM arena_records WHERE uid = ? AND id NOT IN "
          "(SELECT id FROM arena_records WHERE uid = ? ORDER BY id DESC LIMIT ?)")
@@ -187,14 +160,18 @@ void ArenaStore::addRecord(const FightRecord& r, std::int64_t kept) {
 }
 
 std::vector<FightRecord> ArenaStore::records(std::int64_t uid, std::int64_t limit, std::int64_t skip) {
-  auto q = db_.query(
-      "SELECT other_uid, other_name, other_level, other_head, res, isr, ct, d FROM arena_records "
-      "WHERE uid = ? ORDER BY id DESC LIMIT ? OFFSET ?");
+  static const std::string sql = std::string("SELECT isr, ") + kFightColumns +
+                                 " FROM arena_records WHERE uid = ? ORDER BY id DESC LIMIT ? OFFSET ?";
+  auto q = db_.query(sql);
   q.bind(1, uid).bind(2, limit).bind(3, skip);
   std::vector<FightRecord> out;
-  while (q.next())
-    out.push_back({uid, q.integer(0), q.text(1), q.integer(2), q.integer(3), q.integer(4), q.integer(5),
-                   q.integer(6), q.text(7)});
+  while (q.next()) {
+    FightRecord r;
+    r.uid = uid;
+    r.isr = q.integer(0);
+    readFightColumns(q, 1, r);
+    out.push_back(std::move(r));
+  }
   return out;
 }
 

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/store/FightRows.h"
+
 namespace gs {
 
 class Database;
@@ -27,21 +29,13 @@ struct HeldEntrant {
   std::optional<std::int64_t> capa;
 };
 
-// An account's arena record as stored (the daily counters as of `day`).
-struct PlayerRecord {
-  std::int64_t uid = 0;
-  std::int64_t day = 0;
-  std::int64_t times = 0;   // attempts left on day
-  std::int64_t bought = 0;  // purchases on day
+// An account's arena record as stored: times are attempts, bought their purchases, fteam the
+// last challenge's line-up.
+struct PlayerRecord : DailyFightRecord {
   std::int64_t resets = 0;  // cooldown resets on day
-  std::int64_t cooldownUntil = 0;
   std::int64_t coins = 0;
-  std::vector<std::int64_t> team;   // defence
-  std::vector<std::int64_t> fteam;  // last challenge
   std::vector<std::int64_t> opponents;  // uids of the four drawn last
-  bool unread = false;
-  std::int64_t pendingUid = 0;  // the opponent of a started challenge, 0 none
-  nlohmann::json pending;       // that challenge's `todo`, null none
+  nlohmann::json pending;               // the started challenge's `todo`, null none
 };
 
 // A place of the ranking: the entrant, and what a ranking page shows of a computer-held one

@@ -1,16 +1,13 @@
-// Rob rows through fixed, prepared statements; id lists travel as JSON text.
+// Rob rows through fixed, prepared statements; lists travel as JSON text.
 #include "server/rob/RobStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "server/store/Database.h"
-#include "server/store/IdList.h"
 
 namespace gs::rob {
 
 namespace {
-
-using gs::textOf;
 
 std::vector<Opponent> opponentsOf(const std::string& text) {
   nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
@@ -31,65 +28,36 @@ std::string textOf(const std::vector<Opponent>& list) {
 }  // namespace
 
 std::optional<RobRecord> RobStore::player(std::int64_t uid) {
-  auto q = db_.query(
-      "SELECT day, times, bought, cooldown_until, team, fteam, piece, opponents, unread, pending_uid, pending_piece "
-      "FROM rob_players WHERE uid = ?");
+  static const std::string sql =
+      std::string("SELECT ") + kDailyColumns + ", piece, opponents, pending_piece FROM rob_players WHERE uid = ?";
+  auto q = db_.query(sql);
   q.bind(1, uid);
   if (!q.next()) return std::nullopt;
   RobRecord r;
-  r.uid = uid;
-  r.day = q.integer(0);
-  r.times = q.integer(1);
-  r.bought = q.integer(2);
-  r.cooldownUntil = q.integer(3);
-  r.team = idsOf(q.text(4));
-  r.fteam = idsOf(q.text(5));
-  r.piece = q.integer(6);
-  r.opponents = opponentsOf(q.text(7));
-  r.unread = q.integer(8) != 0;
-  r.pendingUid = q.integer(9);
-  r.pendingPiece = q.integer(10);
+  readDailyColumns(q, uid, r);
+  const int c = kDailyColumnCount;
+  r.piece = q.integer(c);
+  r.opponents = opponentsOf(q.text(c + 1));
+  r.pendingPiece = q.integer(c + 2);
   return r;
 }
 
 void RobStore::savePlayer(const RobRecord& r) {
-  db_.query(
-         "INSERT INTO rob_players (uid, day, times, bought, cooldown_until, team, fteam, piece, opponents, unread, "
-         "pending_uid, pending_piece) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-         "ON CONFLICT(uid) DO UPDATE SET day = excluded.day, times = excluded.times, bought = excluded.bought, "
-         "cooldown_until = excluded.cooldown_until, team = excluded.team, fteam = excluded.fteam, "
-         "piece = excluded.piece, opponents = excluded.opponents, unread = excluded.unread, "
-         "pending_uid = excluded.pending_uid, pending_piece = excluded.pending_piece")
-      .bind(1, r.uid)
-      .bind(2, r.day)
-      .bind(3, r.times)
-      .bind(4, r.bought)
-      .bind(5, r.cooldownUntil)
-      .bind(6, textOf(r.team))
-      .bind(7, textOf(r.fteam))
-      .bind(8, r.piece)
-      .bind(9, textOf(r.opponents))
-      .bind(10, std::int64_t{r.unread ? 1 : 0})
-      .bind(11, r.pendingUid)
-      .bind(12, r.pendingPiece)
-      .run();
+  static const std::string sql = saveDailySql("rob_players", "piece, opponents, pending_piece");
+  auto q = db_.query(sql);
+  bindDailyColumns(q, r);
+  const int c = kDailyColumnCount + 2;
+  q.bind(c, r.piece).bind(c + 1, textOf(r.opponents)).bind(c + 2, r.pendingPiece);
+  q.run();
 }
 
 void RobStore::addRecord(const FightRecord& r, std::int64_t kept) {
-  db_.query(
-         "INSERT INTO rob_records (uid, ty, other_uid, other_name, other_level, other_head, res, piece, ct, d) "
-         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .bind(1, r.uid)
-      .bind(2, r.ty)
-      .bind(3, r.otherUid)
-      .bind(4, r.otherName)
-      .bind(5, r.otherLevel)
-      .bind(6, r.otherHead)
-      .bind(7, r.res)
-      .bind(8, r.piece)
-      .bind(9, r.ct)
-      .bind(10, r.d)
-      .run();
+  static const std::string sql =
+      std::string("INSERT INTO rob_records (uid, ty, piece, ") + kFightColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  auto q = db_.query(sql);
+  q.bind(1, r.uid).bind(2, r.ty).bind(3, r.piece);
+  bindFightColumns(q, 4, r);
+  q.run();
   db_.query(
          "DELETE FROM rob_records WHERE uid = ? AND ty = ? AND id NOT IN "
          "(SELECT id FROM rob_records WHERE uid = ? AND ty = ? ORDER BY id DESC LIMIT ?)")
@@ -102,14 +70,20 @@ void RobStore::addRecord(const FightRecord& r, std::int64_t kept) {
 }
 
 std::vector<FightRecord> RobStore::records(std::int64_t uid, std::int64_t ty, std::int64_t limit, std::int64_t offset) {
-  auto q = db_.query(
-      "SELECT id, other_uid, other_name, other_level, other_head, res, piece, ct, d FROM rob_records "
-      "WHERE uid = ? AND ty = ? ORDER BY id DESC LIMIT ? OFFSET ?");
+  static const std::string sql = std::string("SELECT id, piece, ") + kFightColumns +
+                                 " FROM rob_records WHERE uid = ? AND ty = ? ORDER BY id DESC LIMIT ? OFFSET ?";
+  auto q = db_.query(sql);
   q.bind(1, uid).bind(2, ty).bind(3, limit).bind(4, offset);
   std::vector<FightRecord> out;
-  while (q.next())
-    out.push_back({q.integer(0), uid, ty, q.integer(1), q.text(2), q.integer(3), q.integer(4), q.integer(5),
-                   q.integer(6), q.integer(7), q.text(8)});
+  while (q.next()) {
+    FightRecord r;
+    r.id = q.integer(0);
+    r.uid = uid;
+    r.ty = ty;
+    r.piece = q.integer(1);
+    readFightColumns(q, 2, r);
+    out.push_back(std::move(r));
+  }
   return out;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "server/store/FightRows.h"
+
 namespace gs {
 
 class Database;
@@ -19,19 +21,10 @@ struct Opponent {
   bool revenge = false;  // robbed this account within the hour
 };
 
-// An account's rob record (the daily counters as of `day`).
-struct RobRecord {
-  std::int64_t uid = 0;
-  std::int64_t day = 0;
-  std::int64_t times = 0;   // robs left on day
-  std::int64_t bought = 0;  // robs bought on day
-  std::int64_t cooldownUntil = 0;
-  std::vector<std::int64_t> team;   // rob defence
-  std::vector<std::int64_t> fteam;  // last rob
-  std::int64_t piece = 0;           // the piece the opponents were drawn for
+// An account's rob record: times are robs, team the rob defence, fteam the last rob's line-up.
+struct RobRecord : DailyFightRecord {
+  std::int64_t piece = 0;  // the piece the opponents were drawn for
   std::vector<Opponent> opponents;
-  bool unread = false;  // robs against the account not yet read
-  std::int64_t pendingUid = 0;
   std::int64_t pendingPiece = 0;
 };
 
