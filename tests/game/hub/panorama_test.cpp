@@ -66,5 +66,34 @@ TEST_F(Panorama, AGatedBuildingOnlyToastsAndTheRechargeBuildingIsHidden) {
   EXPECT_FALSE(w("Button_drop_activity")->isVisible());
 }
 
+// Opened by its toggle and flown in, the drop menu shows each of its buttons whole inside the
+// window, the turned toggle included, and none drawn over another.
+TEST_F(Panorama, TheOpenedDropMenuShowsEveryButtonWholeAndNoneOverAnother) {
+  build();
+  eng::ui::Widget* menu = w("Panel_down2");
+  if (menu->isVisible()) {
+    world.tapOn(w("Button_drop_down"));
+    world.runFor(0.5);
+  }
+  ASSERT_FALSE(menu->isVisible()) << "the open menu's toggle took no tap";
+  world.tapOn(w("Button_drop_down"));
+  world.runFor(1.0);
+  ASSERT_TRUE(menu->isVisible());
+  std::vector<eng::ui::Widget*> shown = {w("Button_drop_down")};
+  for (const auto& child : menu->getChildren())
+    if (auto* button = dynamic_cast<eng::ui::Widget*>(child.get()); button && button->isVisible()) shown.push_back(button);
+  ASSERT_EQ(shown.size(), 7u) << "the toggle and six buttons";
+  auto over = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY();
+  };
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const eng::Rect box = shown[i]->getWorldBoundingBox();
+    EXPECT_TRUE(box.minX() >= 0 && box.maxX() <= 1136 && box.minY() >= 0 && box.maxY() <= 640)
+        << shown[i]->getName() << " reaches out of the window: " << box.minX() << ".." << box.maxX() << ", " << box.minY() << ".." << box.maxY();
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(over(box, shown[j]->getWorldBoundingBox())) << shown[i]->getName() << " lies over " << shown[j]->getName();
+  }
+}
+
 }  // namespace
 }  // namespace hubtest
