@@ -42,7 +42,7 @@ void letter(Image& img, TextPainter& tp, const Item& it, double cx, double cy, i
 Image panel(const Item& it, TextPainter& tp) {
   auto [w, h] = sizeOf(it);
   Rgba c = withAlpha(colorOf(it, "color", {58, 74, 106, 255}),
-                     static_cast<uint8_t>(intOf(it, "alpha", 235)));
+                     static_cast<uint8_t>(intOf(it, "alpha", 255)));
   Image img(w, h);
   img.verticalGradient(0, 0, w, h, shade(c, 0.15), shade(c, -0.25));
   int t = std::max(2, std::min(w, h) / 40);

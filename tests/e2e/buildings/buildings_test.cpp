@@ -4,10 +4,13 @@
 // the package, robbing) open and close in turn, and its own close button takes the player back
 // to the hub (the hub's watcher sees itself on top and asks
 // for its state). No screen may draw the missing-picture checker, fail a layout file or raise a
-// script error.
+// script error, and nothing of the hub or of a screen under it may show through a page or
+// through a window's picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/director/Director.h"
 #include "engine/layout/LayoutCache.h"
 #include "engine/node/Scene.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/sprite/Sprite.h"
 #include "lib/Data.h"
 #include "lib/LoginSmoke.h"
@@ -32,12 +36,17 @@ const std::string kMac = "5a6e0000000000000000000000000360";
 
 enum class Where { Building, InfoBar, DropMenu };
 
+// What a screen hides of the screens under it: its whole window (a page), or the box of its
+// window's picture (a window over a veil that dims the rest).
+constexpr const char* kPage = "";
+
 // A screen the opened screen leads on to: tapped on it, then closed by its own button back to
 // the screen under it, or, with no close button, standing in its place (a tab of the same screen).
 struct Then {
   const char* button;
   const char* screen;
   const char* close;
+  const char* cover;
 };
 
 struct Case {
@@ -45,6 +54,7 @@ struct Case {
   Where where;
   const char* screen;  // the node the screen adds under the running scene
   const char* close;   // its own button back to the hub (of the last screen standing)
+  const char* cover;   // where nothing of the hub may show through
   std::vector<Then> then = {};
 };
 
@@ -52,31 +62,32 @@ struct Case {
 // button's place and stays hidden; the recharge building and the menu's activity button do
 // nothing and are hidden.
 const Case kCases[] = {
-    {"Button_zc", Where::Building, "BattleLayer", "Button_back"},
-    {"Button_dtfd", Where::Building, "WonderfulLayer", "Button_back"},
-    {"Button_mailbox", Where::Building, "MailBoxLayer", "Button_close"},
-    {"Button_pvp", Where::Building, "PvpLayer", "Button_close"},
-    {"Button_shop", Where::Building, "ShopLayer", "Return_Btn"},
-    {"Button_call", Where::Building, "DrawCardLayer", "Close_Btn"},
-    {"Button_enchant", Where::Building, "RefineLayer", "Close_Btn",
-     {{"Refine_Talisman_Btn", "RefineTalismanLayer", nullptr}, {"Talisman_Merge_Btn", "TalismanMergeLayer", nullptr}}},
-    {"Button_signin", Where::Building, "SignInLayer", "Close_Btn"},
-    {"Button_fourbeast", Where::Building, "FourBeastLayer", "Button_close"},
-    {"Button_activity", Where::Building, "ActivityContinueSign", "Close_Btn"},
-    {"Button_chat", Where::InfoBar, "ChatLayer", "Close_Btn"},
-    {"Button_diamond", Where::InfoBar, "VIPShopLayer", "Close_Btn"},
-    {"Button_head", Where::InfoBar, "HeadLayer", "Button_close"},
-    {"Button_gold", Where::InfoBar, "exchange_gold", "Button_close"},
-    {"Button_power", Where::InfoBar, "exchange_power", "Button_back"},
-    {"Button_drop_hero", Where::DropMenu, "HeroListLayer", "Return_Btn"},
-    {"Button_drop_pack", Where::DropMenu, "PackageLayer", "Return_Btn"},
-    {"Button_drop_mix", Where::DropMenu, "PieceLayer", "Return_Btn"},
-    {"Button_drop_task", Where::DropMenu, "TaskView", "Close_Btn"},
-    {"Button_drop_task_today", Where::DropMenu, "TaskView", "Close_Btn"},
-    {"Button_drop_fabao", Where::DropMenu, "TalismanSynthLayer", "Close_Btn",
-     {{"Package_Btn", "TalismanPackage", "Close_Btn"},
-      {"Refine_Btn", "RefineTalismanLayer", "Close_Btn"},
-      {"Rob_Btn", "TalismanRobLayer", nullptr}}},
+    {"Button_zc", Where::Building, "BattleLayer", "Button_back", kPage},
+    {"Button_dtfd", Where::Building, "WonderfulLayer", "Button_back", kPage},
+    {"Button_mailbox", Where::Building, "MailBoxLayer", "Button_close", "Image_bg"},
+    {"Button_pvp", Where::Building, "PvpLayer", "Button_close", kPage},
+    {"Button_shop", Where::Building, "ShopLayer", "Return_Btn", kPage},
+    {"Button_call", Where::Building, "DrawCardLayer", "Close_Btn", kPage},
+    {"Button_enchant", Where::Building, "RefineLayer", "Close_Btn", kPage,
+     {{"Refine_Talisman_Btn", "RefineTalismanLayer", nullptr, kPage},
+      {"Talisman_Merge_Btn", "TalismanMergeLayer", nullptr, kPage}}},
+    {"Button_signin", Where::Building, "SignInLayer", "Close_Btn", "Bg"},
+    {"Button_fourbeast", Where::Building, "FourBeastLayer", "Button_close", kPage},
+    {"Button_activity", Where::Building, "ActivityContinueSign", "Close_Btn", "Bg"},
+    {"Button_chat", Where::InfoBar, "ChatLayer", "Close_Btn", "Chat_Bg"},
+    {"Button_diamond", Where::InfoBar, "VIPShopLayer", "Close_Btn", kPage},
+    {"Button_head", Where::InfoBar, "HeadLayer", "Button_close", "Panel_window"},
+    {"Button_gold", Where::InfoBar, "exchange_gold", "Button_close", "Panel_window"},
+    {"Button_power", Where::InfoBar, "exchange_power", "Button_back", "Panel_window"},
+    {"Button_drop_hero", Where::DropMenu, "HeroListLayer", "Return_Btn", kPage},
+    {"Button_drop_pack", Where::DropMenu, "PackageLayer", "Return_Btn", kPage},
+    {"Button_drop_mix", Where::DropMenu, "PieceLayer", "Return_Btn", kPage},
+    {"Button_drop_task", Where::DropMenu, "TaskView", "Close_Btn", "Bg"},
+    {"Button_drop_task_today", Where::DropMenu, "TaskView", "Close_Btn", "Bg"},
+    {"Button_drop_fabao", Where::DropMenu, "TalismanSynthLayer", "Close_Btn", kPage,
+     {{"Package_Btn", "TalismanPackage", "Close_Btn", kPage},
+      {"Refine_Btn", "RefineTalismanLayer", "Close_Btn", kPage},
+      {"Rob_Btn", "TalismanRobLayer", nullptr, kPage}}},
 };
 
 std::string fixture() {
@@ -133,6 +144,44 @@ bool bringIntoView(e2e::TestBot& bot, const char* name) {
   return std::abs(offCentre()) < win.width / 2 - 120;
 }
 
+// The pixels of the cover box (of the screen's widget of that name, or the whole window) that
+// change when everything drawn beside the screen is hidden: the hub and the screens under it
+// showing through. Both frames are drawn of the scene as it stands, without a step.
+size_t showingThrough(e2e::ClientRun& run, eng::Node* screen, const char* cover) {
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  eng::Rect box{0, 0, 1136, 640};
+  if (*cover) {
+    auto widgets = e2e::visibleWidgets(screen, cover);
+    if (widgets.empty()) return SIZE_MAX;
+    box = widgets.back()->getWorldBoundingBox();
+  }
+  eng::HeadlessBackend& frames = run.frames();
+  auto draw = [&] {
+    frames.render(scene, run.director());
+    const eng::Canvas& c = frames.canvas();
+    return std::vector<uint32_t>(c.data(), c.data() + static_cast<size_t>(c.width()) * c.height());
+  };
+  const std::vector<uint32_t> with = draw();
+  std::vector<eng::Node*> hidden;
+  for (eng::Node* n = screen; n && n != scene; n = n->getParent())
+    for (const auto& sibling : n->getParent()->getChildren())
+      if (sibling.get() != n && sibling->isVisible()) {
+        sibling->setVisible(false);
+        hidden.push_back(sibling.get());
+      }
+  const std::vector<uint32_t> without = draw();
+  for (eng::Node* n : hidden) n->setVisible(true);
+  draw();
+  const int w = frames.canvas().width(), h = frames.canvas().height();
+  size_t changed = 0;
+  for (int y = std::max(0, static_cast<int>(std::ceil(box.minY()))); y < std::min(h, static_cast<int>(box.maxY())); ++y)
+    for (int x = std::max(0, static_cast<int>(std::ceil(box.minX()))); x < std::min(w, static_cast<int>(box.maxX())); ++x) {
+      const size_t at = static_cast<size_t>(h - 1 - y) * w + x;
+      changed += with[at] != without[at];
+    }
+  return changed;
+}
+
 class Buildings : public ::testing::Test {
  protected:
   gstest::TempDir content;
@@ -178,6 +227,7 @@ TEST_F(Buildings, EveryButtonOfTheHubOpensItsScreenAndClosesBackToTheHub) {
     bot.wait(1.0);
     const std::string shot = std::string(c.button).substr(7);
     EXPECT_TRUE(bot.screenshot(shot));
+    EXPECT_EQ(showingThrough(run, screenNode(c.screen), c.cover), 0u) << "pixels of what lies under " << c.screen;
     EXPECT_EQ(bot.takeFaultText(), "") << c.screen;
     const char* standing = c.screen;
     for (const Then& t : c.then) {
@@ -187,6 +237,7 @@ TEST_F(Buildings, EveryButtonOfTheHubOpensItsScreenAndClosesBackToTheHub) {
                                                                                 << server.log();
       bot.wait(1.0);
       EXPECT_TRUE(bot.screenshot(shot + "_" + t.screen));
+      EXPECT_EQ(showingThrough(run, screenNode(t.screen), t.cover), 0u) << "pixels of what lies under " << t.screen;
       EXPECT_EQ(bot.takeFaultText(), "") << t.screen;
       if (t.close) {
         ASSERT_TRUE(tapOn(bot, screenNode(t.screen), t.close)) << t.screen << " shows no " << t.close;

@@ -36,6 +36,8 @@ class ClientRun {
 
   eng::HeadlessRunner& runner() { return *runner_; }
   const eng::HeadlessBackend& frames() const { return *frames_; }
+  // The same, to draw a frame of the scene as it stands without a step (a pixel probe).
+  eng::HeadlessBackend& frames() { return *frames_; }
   eng::Director& director() { return runner_->director(); }
 
   // Steps until pred holds; false after seconds of engine time.

@@ -14,6 +14,7 @@
 #include "engine/particles/ParticleConfig.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/TextLayout.h"
+#include "engine/texture/ImageDecoder.h"
 #include "engine/texture/ResourceFiles.h"
 #include "engine/texture/SpriteFrameCache.h"
 #include "engine/texture/TextureCache.h"
@@ -130,6 +131,40 @@ TEST_F(ResourceAudit, EveryLayoutLoadsAndEveryNameItHoldsResolves) {
     for (const auto& [name, where] : fonts)
       EXPECT_TRUE(ui::BitmapFont::get(name)) << where << " names \"" << name << "\"";
   }
+}
+
+// A screen's own background and its window's picture (any picture of a layout's top three
+// levels that spans at least two fifths of the game's window each way) hide whatever lies under
+// them: the hub or another screen never shows through a page or a window. The gift-code
+// window's turning glow is light, not a background.
+TEST_F(ResourceAudit, EveryScreenAndWindowBackgroundIsOpaque) {
+  const Size screen{1136, 640};
+  const std::set<std::string> glows = {"res/resource/images/ui/index/light.png"};
+  int checked = 0;
+  for (const auto& path : layoutFiles()) {
+    auto doc = layout::LayoutCache::getInstance().load(path);
+    if (!doc) continue;
+    std::function<void(const layout::WidgetSpec&, int)> visit = [&](const layout::WidgetSpec& s, int depth) {
+      for (const std::string* picture : {&s.backgroundImage, &s.image}) {
+        if (picture->empty() || glows.count(*picture)) continue;
+        auto bytes = readResource(*picture);
+        if (!bytes) continue;  // a frame of a sheet: no background
+        std::string why;
+        auto image = decodeImage(*bytes, why);
+        ASSERT_TRUE(image) << *picture << ": " << why;
+        const Size size = s.size.value_or(Size{static_cast<double>(image->width), static_cast<double>(image->height)});
+        if (size.width < 0.4 * screen.width || size.height < 0.4 * screen.height) continue;
+        ++checked;
+        const auto seeThrough = std::count_if(image->pixels.begin(), image->pixels.end(),
+                                              [](uint32_t argb) { return (argb >> 24) != 0xff; });
+        EXPECT_EQ(seeThrough, 0) << path << ": " << s.name << " draws " << *picture << " with see-through pixels";
+      }
+      if (depth < 2)
+        for (const auto& child : s.children) visit(child, depth + 1);
+    };
+    visit(doc->root, 0);
+  }
+  EXPECT_GT(checked, 50) << "the screens' backgrounds were found";
 }
 
 TEST_F(ResourceAudit, EveryFileOfTheManifestIsThereAndDecodes) {
