@@ -203,6 +203,15 @@ TEST(Compositor, TintAndOpacityMultiplyTheSource) {
   st.scene->addChild(s);
   st.draw();
   EXPECT_PIXEL(st, 13, 13, kRed, 0);
+  // Scaled (filtered, as particles are), the tint and the opacity still multiply it.
+  Stage scaled;
+  auto big = at(solid(8, 8, kWhite), 40, 40);
+  big->setScale(2.5);
+  big->setColor({255, 128, 0});
+  big->setOpacity(128);
+  scaled.scene->addChild(big);
+  scaled.draw();
+  EXPECT_PIXEL(scaled, 50, 50, (Color4B{128, 64, 0, 255}), 1);
 }
 
 TEST(Compositor, ColourLayersFillTheirBox) {
