@@ -9,10 +9,12 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -142,8 +144,9 @@ BENCHMARK(BM_ServerMemoryAfterFirstHour)->Unit(benchmark::kMillisecond)->UseReal
 
 // ---- start to hub ----
 
-// The game's own process (the Release `game --smoke`): from its start to the hub, where it
-// stops. Its peak resident memory is the client's memory at the hub or above.
+// The game's own process (the Release `game --smoke`): from its start to the line it prints on
+// reaching the hub (to_hub_ms), and on to its exit (the benchmark's time). Its peak resident
+// memory is the client's memory at the hub or above.
 void BM_GameProcessStartToHub(benchmark::State& state) {
   liveClient().reset();
   gstest::ServerProcess server{benchplay::returningServer()};
@@ -161,27 +164,38 @@ void BM_GameProcessStartToHub(benchmark::State& state) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   double peakMb = 0;
+  std::vector<double> toHub;
   for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) return state.SkipWithError("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawn(&pid, game.c_str(), &quiet, nullptr, argv.data(), envp.data()) != 0) {
-      state.SkipWithError("the game would not start");
-      break;
+    auto t0 = Clock::now();
+    const int spawned = posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+      close(out[0]);
+      return state.SkipWithError("the game would not start");
     }
+    FILE* lines = fdopen(out[0], "r");
+    char line[512];
+    while (lines && std::fgets(line, sizeof line, lines))
+      if (std::strstr(line, "opened the hub")) toHub.push_back(msSince(t0));
+    if (lines) std::fclose(lines);
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game's run did not reach the hub");
-      break;
-    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("the game's run did not reach the hub");
     peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
   }
-  posix_spawn_file_actions_destroy(&quiet);
+  state.counters["to_hub_ms"] = median(toHub);
   state.counters["game_peak_rss_MB"] = peakMb;
 }
 BENCHMARK(BM_GameProcessStartToHub)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -224,8 +238,8 @@ void reportFrames(benchmark::State& state, const std::vector<double>& ms, const 
   state.counters[std::string(prefix) + "max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
 }
 
-// The hub standing alone, as the player sees it between screens.
-void BM_LiveHubFrame(benchmark::State& state) {
+// The hub standing alone, as the player sees it between screens, and the client's heap then.
+void hubFrames(benchmark::State& state) {
   LiveClient* live = ensureLive();
   if (!live || !live->player->backToHub()) return state.SkipWithError("the returning account is not on its hub");
   std::vector<double> ms;
@@ -235,7 +249,9 @@ void BM_LiveHubFrame(benchmark::State& state) {
     ms.push_back(t);
   }
   reportFrames(state, ms);
+  state.counters["client_heap_MB"] = heapInUseMb();
 }
+void BM_LiveHubFrame(benchmark::State& state) { hubFrames(state); }
 BENCHMARK(BM_LiveHubFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 struct ListScreen {
@@ -325,6 +341,11 @@ void BM_ListScreenFrame(benchmark::State& state) {
   closeToHub(*live, s);
 }
 BENCHMARK(BM_ListScreenFrame)->DenseRange(0, std::size(kListScreens) - 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(120);
+
+// The hub again once every list screen has been opened and closed: the pictures the screens gave
+// back are kept decoded, within the texture cache's bound.
+void BM_LiveHubFrameAfterListScreens(benchmark::State& state) { hubFrames(state); }
+BENCHMARK(BM_LiveHubFrameAfterListScreens)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
 
 }  // namespace
 

@@ -36,12 +36,17 @@ std::optional<DecodedImage> decodeImage(const std::vector<uint8_t>& bytes, std::
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                         static_cast<ptrdiff_t>(y) * s->pitch);
+    uint32_t* out = img.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
     for (int x = 0; x < s->w; ++x) {
       uint32_t p = row[x], a = p >> 24;
+      // Opaque and clear pixels, most of a picture, need no arithmetic.
+      if (a == 255 || a == 0) {
+        out[x] = a ? p : 0;
+        continue;
+      }
       uint32_t r = (((p >> 16) & 0xff) * a + 127) / 255, g = (((p >> 8) & 0xff) * a + 127) / 255,
                b = ((p & 0xff) * a + 127) / 255;
-      img.pixels[static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x)] =
-          (a << 24) | (r << 16) | (g << 8) | b;
+      out[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
   SDL_UnlockSurface(s);

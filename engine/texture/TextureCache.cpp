@@ -30,8 +30,16 @@ Ptr<Texture2D> TextureCache::placeholder() {
   return tex;
 }
 
+namespace {
+size_t bytesOf(const Texture2D& t) { return t.pixels().size() * sizeof(uint32_t); }
+}  // namespace
+
 Ptr<Texture2D> TextureCache::addImage(const std::string& path) {
   if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  if (Ptr<Texture2D> kept = takeGivenBack(path)) {
+    textures_.emplace(path, kept);
+    return kept;
+  }
   auto bytes = readResource(path);
   std::string why = "file not found";
   Ptr<Texture2D> tex = bytes ? Texture2D::decode(*bytes, &why) : nullptr;
@@ -48,7 +56,9 @@ void TextureCache::reportMissing(const std::string& key, const std::string& mess
 }
 
 void TextureCache::addTexture(const std::string& key, const Ptr<Texture2D>& texture) {
-  if (texture) textures_[key] = texture;
+  if (!texture) return;
+  takeGivenBack(key);
+  textures_[key] = texture;
 }
 
 Ptr<Texture2D> TextureCache::getTextureForKey(const std::string& path) const {
@@ -57,9 +67,32 @@ Ptr<Texture2D> TextureCache::getTextureForKey(const std::string& path) const {
 }
 
 void TextureCache::removeTextureForKey(const std::string& path) {
-  if (auto it = textures_.find(path); it != textures_.end()) textures_.erase(it);
+  auto it = textures_.find(path);
+  if (it == textures_.end()) return;
+  givenBackBytes_ += bytesOf(*it->second);
+  givenBack_.emplace_front(path, std::move(it->second));
+  textures_.erase(it);
+  while (givenBackBytes_ > kGivenBackBytes) {
+    givenBackBytes_ -= bytesOf(*givenBack_.back().second);
+    givenBack_.pop_back();
+  }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+Ptr<Texture2D> TextureCache::takeGivenBack(const std::string& path) {
+  for (auto it = givenBack_.begin(); it != givenBack_.end(); ++it)
+    if (it->first == path) {
+      Ptr<Texture2D> tex = std::move(it->second);
+      givenBackBytes_ -= bytesOf(*tex);
+      givenBack_.erase(it);
+      return tex;
+    }
+  return nullptr;
+}
+
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+  givenBack_.clear();
+  givenBackBytes_ = 0;
+}
 
 }  // namespace eng

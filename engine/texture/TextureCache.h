@@ -2,6 +2,7 @@
 // logged once and stands in as a visible placeholder, so a screen never crashes over art.
 #pragma once
 
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -21,9 +22,13 @@ class TextureCache {
   void addTexture(const std::string& key, const Ptr<Texture2D>& texture);
   // Null when the key is not loaded.
   Ptr<Texture2D> getTextureForKey(const std::string& path) const;
+  // Gives the picture back: no longer loaded, but kept decoded among the latest given back (at
+  // most kGivenBackBytes of them), so a screen that closes and opens again does not decode its
+  // pictures anew.
   void removeTextureForKey(const std::string& path);
   void removeAllTextures();
   size_t size() const { return textures_.size(); }
+  static constexpr size_t kGivenBackBytes = size_t{16} << 20;
 
   // The magenta checker drawn for missing pictures.
   static Ptr<Texture2D> placeholder();
@@ -35,7 +40,12 @@ class TextureCache {
   const std::set<std::string, std::less<>>& missing() const { return reported_; }
 
  private:
+  // Out of the given-back pictures; null when it is not among them.
+  Ptr<Texture2D> takeGivenBack(const std::string& path);
+
   std::map<std::string, Ptr<Texture2D>, std::less<>> textures_;
+  std::list<std::pair<std::string, Ptr<Texture2D>>> givenBack_;  // the latest first
+  size_t givenBackBytes_ = 0;
   std::set<std::string, std::less<>> reported_;
 };
 

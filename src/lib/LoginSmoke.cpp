@@ -52,5 +52,6 @@ int runLoginSmoke(eng::HeadlessRunner& runner) {
   runner.step(2);
   std::printf("smoke: logged in as player %lld, loading opened %s\n", static_cast<long long>(Data::userInt("UId")),
               Data::status == Data::kStatusHub ? "the hub" : "the scripted first battle");
+  std::fflush(stdout);  // seen at once by whoever waits for it on a pipe
   return 0;
 }

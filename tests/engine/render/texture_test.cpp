@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -144,6 +146,37 @@ TEST(Textures, PngAndJpegLoadThroughTheCache) {
   // Removing what was never loaded is harmless.
   cache.removeTextureForKey(dir.path() + "never.png");
   EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST(Textures, PicturesGivenBackStayDecodedWithinABound) {
+  Stage st;
+  TempDir dir;
+  const std::string small = dir.path() + "a.png";
+  ASSERT_TRUE(savePicture(small, false, 16, 16, [](int, int) { return kRed; }));
+  auto& cache = TextureCache::getInstance();
+  auto a = cache.addImage(small);
+  cache.removeTextureForKey(small);
+  EXPECT_FALSE(cache.getTextureForKey(small));
+  std::filesystem::remove(small);
+  // Asked for again: the same decoded picture, the file not read.
+  EXPECT_EQ(cache.addImage(small), a);
+  EXPECT_EQ(cache.getTextureForKey(small), a);
+  cache.removeTextureForKey(small);
+  // Larger pictures given back after it, past the bound, push it out: it is read anew.
+  constexpr int side = 1024;
+  const size_t count = TextureCache::kGivenBackBytes / (side * side * 4) + 1;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string key = dir.path() + "big" + std::to_string(i);
+    cache.addTexture(key, Texture2D::createWithPixels(side, side, std::vector<uint32_t>(side * side)));
+    cache.removeTextureForKey(key);
+  }
+  EXPECT_EQ(cache.addImage(small), TextureCache::placeholder());
+  EXPECT_EQ(cache.addImage(dir.path() + "big0"), TextureCache::placeholder());
+  const std::string latest = dir.path() + "big" + std::to_string(count - 1);
+  EXPECT_NE(cache.addImage(latest), TextureCache::placeholder());
+  cache.removeTextureForKey(latest);
+  cache.removeAllTextures();
+  EXPECT_EQ(cache.addImage(latest), TextureCache::placeholder());
 }
 
 TEST(Textures, MissingOrBrokenPicturesShowThePlaceholder) {
