@@ -6,7 +6,6 @@
 // each screen is saved under the build folder.
 #include <gtest/gtest.h>
 
-
 #include "Layer/Index/PointsLayer.h"
 #include "Layer/Index/PvpLayer.h"
 #include "common/FuncType.h"
@@ -14,6 +13,8 @@
 #include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/FixtureHeroes.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/ServerProcess.h"
@@ -27,10 +28,7 @@ const std::string kPlayer = "5a6e0000000000000000000000000031";
 const std::vector<int64_t> kTeam = {101020, 102020, 103020};
 
 std::string fixture() {
-  json heroes = json::array();
-  for (size_t i = 0; i < kTeam.size(); ++i)
-    heroes.push_back({{"Id", kTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 4}, {"c", 0}, {"d", 40},
-                      {"e", {{"1", 30}, {"2", 30}, {"3", 20}}}, {"g", 4}});
+  json heroes = e2e::heroesOnSites(kTeam, {4, 40, {30, 30, 20}, 4});
   json user = {{"Level", 15}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 500}, {"Vip", 3}};
   json account = {{"Mac", kPlayer}, {"User", user}, {"Heros", heroes}, {"Guide", e2e::pastTutorialGuide()}};
   return json{{"accounts", json::array({account})}}.dump();
@@ -47,7 +45,7 @@ class ArenaPlay : public ::testing::Test {
     BattleFieldScene::resetBattle();
     return e2e::loginAs(inst, server.port(), kKey, kPlayer);
   }
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  std::string uid() { return e2e::clientUid(); }
   int64_t arenaColumn(const char* column) {
     return std::stoll(gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column +
                                                               " FROM arena_players WHERE uid = ?",
@@ -64,8 +62,7 @@ class ArenaPlay : public ::testing::Test {
     EXPECT_EQ(arenaInt("Times"), arenaColumn("times"));
     EXPECT_EQ(arenaInt("DFB"), arenaColumn("coins"));
     EXPECT_EQ(arenaInt("Time") > 0, arenaColumn("cooldown_until") > 0);
-    EXPECT_EQ(Data::userInt("YB"), std::stoll(gstest::peekColumn(server.dbPath(), "SELECT yb FROM accounts WHERE uid = ?",
-                                                                 {uid()}).at(0)));
+    EXPECT_EQ(Data::userInt("YB"), e2e::storedAccount(server.dbPath(), "yb"));
   }
   void openArena(e2e::TestBot& bot) {
     if (bot.find("Button_pvp"))

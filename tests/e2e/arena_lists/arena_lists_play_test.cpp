@@ -20,6 +20,8 @@
 #include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/FixtureHeroes.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/GameClient.h"
@@ -35,10 +37,7 @@ constexpr int64_t kToken = 200302;
 constexpr int64_t kCoins = 1000;
 
 std::string fixture() {
-  json heroes = json::array();
-  for (size_t i = 0; i < kTeam.size(); ++i)
-    heroes.push_back({{"Id", kTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 4}, {"c", 0}, {"d", 40},
-                      {"e", {{"1", 30}, {"2", 30}, {"3", 20}}}, {"g", 4}});
+  json heroes = e2e::heroesOnSites(kTeam, {4, 40, {30, 30, 20}, 4});
   json user = {{"Level", 15}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 500}, {"Vip", 3}};
   json account = {{"Mac", kPlayer},
                   {"User", user},
@@ -71,7 +70,7 @@ class ArenaListsPlay : public ::testing::Test {
     BattleFieldScene::resetBattle();
     return e2e::loginAs(inst, server.port(), gstest::kDefaultKey, kPlayer);
   }
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  std::string uid() { return e2e::clientUid(); }
   std::string peek(const std::string& sql, const std::vector<std::string>& args) {
     auto column = gstest::peekColumn(server.dbPath(), sql, args);
     return column.empty() ? std::string("(none)") : column.at(0);

@@ -6,19 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "Layer/Index/BattleLayer.h"
 #include "Layer/Index/GuideLayer.h"
 #include "Layer/Index/PointsLayer.h"
 #include "common/PlayerMgr.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "scene/BattleFieldScene.h"
 #include "scene/IndexScene.h"
 #include "scene/battle/BattleFieldHttp.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/FixtureHeroes.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/ServerProcess.h"
@@ -34,10 +33,7 @@ const std::string kTutorialPlayer = "5a6e0000000000000000000000002522";
 const std::vector<int64_t> kTutorialTeam = {102030, 103020, 101030};
 
 std::string fixture() {
-  json heroes = json::array();
-  for (size_t i = 0; i < kTeam.size(); ++i)
-    heroes.push_back({{"Id", kTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 3}, {"c", 0}, {"d", 10},
-                      {"e", {{"1", 10}, {"2", 10}, {"3", 10}}}, {"g", 2}});
+  json heroes = e2e::heroesOnSites(kTeam, {3, 10, {10, 10, 10}, 2});
   json user = {{"Level", 10}, {"Exp", 0}, {"Power", 100}, {"Gold", 1000}, {"YB", 50}};
   // Past the tutorial and its side steps: the loading screen opens the hub, no step covers it.
   json guide = {{"ty", 1},
@@ -45,10 +41,7 @@ std::string fixture() {
                 {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
   // A new player who named the team and met the three heroes: the tutorial stands at the
   // campaign building. The heroes are as a new account gets them, on sites 1 to 3.
-  json trio = json::array();
-  for (size_t i = 0; i < kTutorialTeam.size(); ++i)
-    trio.push_back({{"Id", kTutorialTeam[i]}, {"a", static_cast<int>(i) + 1}, {"b", 1}, {"c", 0}, {"d", 1},
-                    {"e", {{"1", 1}, {"2", 0}, {"3", 0}}}, {"g", 1}});
+  json trio = e2e::heroesOnSites(kTutorialTeam, {1, 1, {1, 0, 0}, 1});
   json newcomer = {{"Level", 1}, {"Exp", 0}, {"Power", 60}, {"Gold", 10000}, {"YB", 200}, {"Name", "花果山"}};
   json atCampaign = {{"ty", 1},
                      {"done", 22},
@@ -66,33 +59,15 @@ class CampaignPlay : public ::testing::Test {
   e2e::Installation inst{home.file("data"), home.file("config")};
 
   std::unique_ptr<e2e::ClientRun> login(const std::string& device = kPlayer) {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << device;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
+    return e2e::loginAs(inst, server.port(), kKey, device);
   }
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
-  int64_t stored(const char* column) {
-    return std::stoll(gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM accounts WHERE uid = ?",
-                                         {uid()})
-                          .at(0));
-  }
+  std::string uid() { return e2e::clientUid(); }
+  int64_t stored(const char* column) { return e2e::storedAccount(server.dbPath(), column); }
   int64_t storedStars(int stage) {
     auto rows = gstest::peekColumn(server.dbPath(),
                                    "SELECT stars FROM stage_progress WHERE uid = ? AND kind = 1 AND chapter = 1 AND stage = ?",
                                    {uid(), std::to_string(stage)});
     return rows.empty() ? 0 : std::stoll(rows[0]);
-  }
-  // Every bag row of the server against the client's count of that item.
-  void expectBagsAgree() {
-    auto rows = gstest::peekColumn(server.dbPath(), "SELECT item_id || ':' || count FROM bag WHERE uid = ?", {uid()});
-    for (const std::string& row : rows) {
-      const int id = std::stoi(row.substr(0, row.find(':')));
-      const int64_t count = std::stoll(row.substr(row.find(':') + 1));
-      EXPECT_EQ(PlayerMgr::getInstance().getItemNum(id), count) << id;
-    }
   }
   void expectRecordsAgree() {
     EXPECT_EQ(Data::userInt("Level"), stored("level"));
@@ -101,7 +76,7 @@ class CampaignPlay : public ::testing::Test {
     EXPECT_EQ(Data::userInt("Power"), stored("power"));
     EXPECT_EQ(Data::userInt("MaxIns"), stored("max_ins"));
     EXPECT_EQ(Data::userInt("MaxClass"), stored("max_class"));
-    expectBagsAgree();
+    e2e::expectBagAgrees(server.dbPath());
   }
   std::string storedGuide(const char* column) {
     auto rows = gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM guides WHERE uid = ?", {uid()});

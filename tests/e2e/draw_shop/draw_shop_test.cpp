@@ -5,17 +5,14 @@
 // the server's. Every screen reached is saved as a PNG.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "Layer/AcquireHeroLayer.h"
 #include "Layer/DrawCard/TenDrawRetLayer.h"
 #include "common/FuncType.h"
 #include "common/NavigationMgr.h"
 #include "common/PlayerMgr.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/ServerProcess.h"
@@ -49,11 +46,8 @@ class DrawShopE2E : public ::testing::Test {
   std::unique_ptr<e2e::TestBot> bot;
 
   void SetUp() override {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kMac;
-    run = std::make_unique<e2e::ClientRun>(inst);
-    ASSERT_EQ(runLoginSmoke(run->runner()), 0);
+    run = e2e::loginAs(inst, server.port(), kKey, kMac);
+    ASSERT_TRUE(run) << server.log();
     bot = std::make_unique<e2e::TestBot>(*run);
   }
   void TearDown() override {
@@ -61,10 +55,8 @@ class DrawShopE2E : public ::testing::Test {
     run.reset();
   }
 
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
-  std::int64_t stored(const char* column) {
-    return std::stoll(gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM accounts WHERE uid = ?", {uid()}).at(0));
-  }
+  std::string uid() { return e2e::clientUid(); }
+  std::int64_t stored(const char* column) { return e2e::storedAccount(server.dbPath(), column); }
 
   // The client's heroes, bag and currencies against what the server stored.
   void expectInStep(const std::string& after) {

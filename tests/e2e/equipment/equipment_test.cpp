@@ -5,9 +5,6 @@
 // each screen reached is saved as a PNG.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/WearEquipAlert.h"
 #include "Layer/Piece/PieceLayer.h"
@@ -21,8 +18,8 @@
 #include "engine/director/Director.h"
 #include "engine/ui/ListView.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/ServerProcess.h"
@@ -60,15 +57,10 @@ class EquipmentE2E : public ::testing::Test {
   e2e::Installation inst{home.file("data"), home.file("config")};
 
   std::unique_ptr<e2e::ClientRun> login() {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kMac;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
+    return e2e::loginAs(inst, server.port(), kKey, kMac);
   }
 
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  std::string uid() { return e2e::clientUid(); }
   std::int64_t bag(int itemId) {
     return gstest::peekCount(server.dbPath(), "SELECT COALESCE(SUM(count), 0) FROM bag WHERE uid = ? AND item_id = ?",
                              {uid(), std::to_string(itemId)});

@@ -4,9 +4,6 @@
 // and each screen reached is saved as a PNG.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/HeroListLayer.h"
 #include "Layer/Index/GuideLayer.h"
@@ -14,9 +11,10 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "scene/IndexScene.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/FixtureHeroes.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/ServerProcess.h"
@@ -51,10 +49,7 @@ std::string fixture() {
   json accounts = json::array({{{"Mac", kMac}, {"User", user}, {"Heros", heroes}, {"Pack", pack}, {"Guide", guide}}});
   // A new player back from the first stage: the tutorial points at the heroes button. The three
   // heroes as a new account gets them; the bag holds the item of their first slot.
-  json trio = json::array();
-  int site = 0;
-  for (int id : {102030, 103020, 101030})
-    trio.push_back({{"Id", id}, {"a", ++site}, {"b", 1}, {"c", 0}, {"d", 1}, {"e", {{"1", 1}, {"2", 0}, {"3", 0}}}, {"g", 1}});
+  json trio = e2e::heroesOnSites({102030, 103020, 101030}, {1, 1, {1, 0, 0}, 1});
   accounts.push_back({{"Mac", kNewcomer},
                       {"User", {{"Level", 2}, {"Gold", 10000}, {"YB", 200}, {"Name", "花果山"}}},
                       {"Heros", trio},
@@ -76,15 +71,10 @@ class HeroesE2E : public ::testing::Test {
   e2e::Installation inst{home.file("data"), home.file("config")};
 
   std::unique_ptr<e2e::ClientRun> login(const std::string& device = kMac) {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << device;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
+    return e2e::loginAs(inst, server.port(), kKey, device);
   }
 
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  std::string uid() { return e2e::clientUid(); }
   std::int64_t stored(const std::string& sql) { return gstest::peekCount(server.dbPath(), sql, {uid()}); }
   std::int64_t heroColumn(const char* column, int heroId) {
     return gstest::peekCount(server.dbPath(), std::string("SELECT ") + column + " FROM heroes WHERE uid = ? AND hero_id = ?",

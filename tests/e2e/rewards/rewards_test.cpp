@@ -5,9 +5,6 @@
 // PNG.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "Layer/SignIn/SignInLayer.h"
 #include "Layer/task/taskView.h"
 #include "common/FuncType.h"
@@ -15,8 +12,8 @@
 #include "common/PlayerMgr.h"
 #include "lib/Data.h"
 #include "engine/ui/ListView.h"
-#include "lib/LoginSmoke.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/game/support/Probes.h"
 #include "tests/server/support/DbPeek.h"
@@ -50,11 +47,8 @@ class RewardsE2E : public ::testing::Test {
   std::unique_ptr<e2e::TestBot> bot;
 
   void SetUp() override {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kMac;
-    run = std::make_unique<e2e::ClientRun>(inst);
-    ASSERT_EQ(runLoginSmoke(run->runner()), 0);
+    run = e2e::loginAs(inst, server.port(), kKey, kMac);
+    ASSERT_TRUE(run) << server.log();
     bot = std::make_unique<e2e::TestBot>(*run);
   }
   void TearDown() override {
@@ -62,10 +56,8 @@ class RewardsE2E : public ::testing::Test {
     run.reset();
   }
 
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
-  std::int64_t stored(const char* column) {
-    return std::stoll(gstest::peekColumn(server.dbPath(), std::string("SELECT ") + column + " FROM accounts WHERE uid = ?", {uid()}).at(0));
-  }
+  std::string uid() { return e2e::clientUid(); }
+  std::int64_t stored(const char* column) { return e2e::storedAccount(server.dbPath(), column); }
   std::int64_t signedDays() {
     auto v = gstest::peekColumn(server.dbPath(), "SELECT signed FROM sign_in WHERE uid = ?", {uid()});
     return v.empty() ? 0 : std::stoll(v[0]);

@@ -6,8 +6,6 @@
 // each screen is saved under the build folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "Layer/Index/PointsLayer.h"
@@ -21,7 +19,6 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "scene/BattleFieldScene.h"
 #include "tests/e2e/support/ClientRun.h"
 #include "tests/e2e/support/TestBot.h"
@@ -82,12 +79,7 @@ class RobbingPlay : public ::testing::Test {
 
   std::unique_ptr<e2e::ClientRun> login() {
     BattleFieldScene::resetBattle();
-    e2e::writeClientSettings(inst, server.port(), gstest::kDefaultKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kRobber;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
+    return e2e::loginAs(inst, server.port(), gstest::kDefaultKey, kRobber);
   }
 
   // A device of the protocol client, its counter far past the game's own.

@@ -12,12 +12,12 @@
 #include "Layer/Index/WonderfulLayer.h"
 #include "common/FuncType.h"
 #include "common/NavigationMgr.h"
-#include "common/PlayerMgr.h"
 #include "engine/ui/Text.h"
 #include "lib/Data.h"
 #include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldHttp.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/FixedClock.h"
@@ -64,23 +64,19 @@ class SideDungeonsPlay : public ::testing::Test {
   e2e::Installation inst{home.file("data"), home.file("config")};
 
   std::unique_ptr<e2e::ClientRun> login() { return e2e::loginAs(inst, server.port(), kKey, kPlayer); }
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  std::string uid() { return e2e::clientUid(); }
   int64_t stored(const std::string& sql) {
     auto rows = gstest::peekColumn(server.dbPath(), sql, {uid()});
     return rows.empty() ? -1 : std::stoll(rows.at(0));
   }
-  int64_t account(const char* column) { return stored(std::string("SELECT ") + column + " FROM accounts WHERE uid = ?"); }
+  int64_t account(const char* column) { return e2e::storedAccount(server.dbPath(), column); }
   void expectRecordsAgree() {
     EXPECT_EQ(Data::userInt("Level"), account("level"));
     EXPECT_EQ(Data::userInt("Exp"), account("exp"));
     EXPECT_EQ(Data::userInt("Gold"), account("gold"));
     EXPECT_EQ(Data::userInt("Power"), account("power"));
     EXPECT_EQ(Data::userInt("YB"), account("yb"));
-    for (const std::string& row :
-         gstest::peekColumn(server.dbPath(), "SELECT item_id || ':' || count FROM bag WHERE uid = ?", {uid()})) {
-      const int id = std::stoi(row.substr(0, row.find(':')));
-      EXPECT_EQ(PlayerMgr::getInstance().getItemNum(id), std::stoll(row.substr(row.find(':') + 1))) << id;
-    }
+    e2e::expectBagAgrees(server.dbPath());
   }
   // A building of the hub when it stands in view, else its function id.
   void openBuilding(e2e::TestBot& bot, const char* button, int func) {

@@ -5,8 +5,6 @@
 // saved as a PNG.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "Layer/Chat/ChatLayer.h"
@@ -20,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "tests/e2e/support/ClientRun.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
@@ -57,11 +54,8 @@ class SocialE2E : public ::testing::Test {
     bot.reset();
     run.reset();
     e2e::Installation inst{home.file("data-" + mac), home.file("config-" + mac)};
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << mac;
-    run = std::make_unique<e2e::ClientRun>(inst);
-    ASSERT_EQ(runLoginSmoke(run->runner()), 0) << server.log();
+    run = e2e::loginAs(inst, server.port(), kKey, mac);
+    ASSERT_TRUE(run) << server.log();
     bot = std::make_unique<e2e::TestBot>(*run);
     ASSERT_TRUE(bot->waitFor("Button_zc")) << "the hub";
   }

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "common/PlayerMgr.h"
@@ -17,7 +15,6 @@
 #include "conf/monster.h"
 #include "engine/ui/Text.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "scene/BattleFieldScene.h"
 #include "scene/battle/BattleFieldHttp.h"
 #include "scene/battle/BattleWidgets.h"
@@ -68,12 +65,7 @@ class StageBattleE2E : public ::testing::Test {
 
   // This installation is the fixture account of that device id.
   std::unique_ptr<e2e::ClientRun> login(const std::string& mac) {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << mac;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
+    return e2e::loginAs(inst, server.port(), kKey, mac);
   }
 
   int64_t stored(const char* column) {

@@ -4,9 +4,6 @@
 // talismans, pieces, bag and currencies equal what the server stored; each screen is saved.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "Layer/Refine/RefineLayer.h"
 #include "Layer/Refine/RefineSelHeroLayer.h"
 #include "Layer/Refine/RefineSelTalisman.h"
@@ -21,8 +18,8 @@
 #include "engine/director/Director.h"
 #include "engine/ui/ListView.h"
 #include "lib/Data.h"
-#include "lib/LoginSmoke.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/StoredRecord.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/DbPeek.h"
 #include "tests/server/support/ServerProcess.h"
@@ -69,15 +66,10 @@ class WorkshopE2E : public ::testing::Test {
   e2e::Installation inst{home.file("data"), home.file("config")};
 
   std::unique_ptr<e2e::ClientRun> login() {
-    e2e::writeClientSettings(inst, server.port(), kKey);
-    std::filesystem::create_directories(inst.dataFolder);
-    std::ofstream(inst.dataFolder + "/DeviceId") << kMac;
-    auto run = std::make_unique<e2e::ClientRun>(inst);
-    if (runLoginSmoke(run->runner()) != 0) return nullptr;
-    return run;
+    return e2e::loginAs(inst, server.port(), kKey, kMac);
   }
 
-  std::string uid() { return std::to_string(Data::userInt("UId")); }
+  std::string uid() { return e2e::clientUid(); }
   std::int64_t stored(const std::string& sql, std::vector<std::string> more = {}) {
     more.insert(more.begin(), uid());
     return gstest::peekCount(server.dbPath(), sql, more);
