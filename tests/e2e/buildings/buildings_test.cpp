@@ -98,7 +98,7 @@ std::string fixture() {
   json guide = {{"ty", 6},
                 {"done", 75},
                 {"data", {{"complete", {{"76", 1}, {"80", 1}, {"82", 1}}}, {"detail", json::object()}}}};
-  json user = {{"Level", 30}, {"Gold", 50000}, {"YB", 1000}, {"Vip", 2}};
+  json user = {{"Level", 30}, {"Gold", 50000}, {"YB", 1000}, {"Vip", 2}, {"RMB", 150}};  // VIP 2 as recharged
   return json{{"accounts", json::array({{{"Mac", kMac}, {"User", user}, {"Heros", heroes}, {"Pack", pack}, {"Guide", guide}}})}}
       .dump();
 }

@@ -3,6 +3,7 @@
 // tutorial's draw.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,34 @@ TEST_F(Draw, AdvancedCountdownFormatsHoursAndKeepsItsFreeText) {
   EXPECT_EQ(gametest::allTextUnder(countdown(DrawKind::ADVANCED)), "免费");
   EXPECT_TRUE(freeLabelShown(DrawKind::ADVANCED));
   EXPECT_FALSE(widget("Advaced_Cost_Img_1")->isVisible());
+}
+
+// With a free single draw, the free label stands alone where the single price was: no drawn
+// text of a price panel lies over another.
+TEST_F(Draw, TheFreeLabelTakesTheSinglePricesPlaceWithoutCoveringIt) {
+  open(1, 0, 0, 0);
+  world.runFor(0.1);
+  auto drawn = [](eng::Node* n) {
+    for (; n; n = n->getParent())
+      if (!n->isVisible()) return false;
+    return true;
+  };
+  for (int kind : {DrawKind::NORMAL, DrawKind::ADVANCED}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(freeLabelShown(kind));
+    std::vector<eng::ui::Text*> texts;
+    std::function<void(eng::Node*)> collect = [&](eng::Node* n) {
+      if (auto* t = dynamic_cast<eng::ui::Text*>(n); t && drawn(t) && !t->getString().empty()) texts.push_back(t);
+      for (const auto& c : n->getChildren()) collect(c.get());
+    };
+    collect(priceBg(kind));
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const eng::Rect a = texts[i]->getWorldBoundingBox(), b = texts[j]->getWorldBoundingBox();
+        EXPECT_FALSE(a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY())
+            << "\"" << texts[i]->getString() << "\" lies over \"" << texts[j]->getString() << "\"";
+      }
+  }
 }
 
 TEST_F(Draw, PricesAndButtonCounts) {

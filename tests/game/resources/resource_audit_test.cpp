@@ -167,6 +167,41 @@ TEST_F(ResourceAudit, EveryScreenAndWindowBackgroundIsOpaque) {
   EXPECT_GT(checked, 50) << "the screens' backgrounds were found";
 }
 
+// A button whose picture carries no word says what it does all the same: a title, a word or
+// picture of its own, or one laid on it. The battle's hero buttons get their hero's head and the
+// arena shop's buy buttons their price from the code.
+TEST_F(ResourceAudit, EveryButtonWithAWordlessPictureSaysWhatItDoes) {
+  std::set<std::string> wordless;
+  for (const auto& item : expanded_->pictures)
+    if (item.kind == "button" && item.get("text").empty()) wordless.insert(item.path);
+  ASSERT_FALSE(wordless.empty());
+  const std::set<std::pair<std::string, std::string>> filledByCode = {
+      {"res/resource/battle_scene.json", "Button_1"}, {"res/resource/battle_scene.json", "Button_2"},
+      {"res/resource/battle_scene.json", "Button_3"}, {"res/resource/battle_scene.json", "Button_4"},
+      {"res/resource/battle_scene.json", "Button_5"}, {"res/resource/pvp_shop.json", "Button_shop"}};
+  auto saysSomething = [](const layout::WidgetSpec& s) {
+    return s.kind == layout::WidgetKind::Text || s.kind == layout::WidgetKind::ImageView ||
+           s.kind == layout::WidgetKind::TextAtlas || s.kind == layout::WidgetKind::TextBMFont;
+  };
+  for (const auto& path : layoutFiles()) {
+    auto doc = layout::LayoutCache::getInstance().load(path);
+    if (!doc) continue;
+    std::function<void(const layout::WidgetSpec&)> visit = [&](const layout::WidgetSpec& parent) {
+      for (const auto& b : parent.children) {
+        visit(b);
+        if (b.kind != layout::WidgetKind::Button || !wordless.count(b.normal) || filledByCode.count({path, b.name})) continue;
+        if (b.title && !b.title->empty()) continue;
+        if (std::any_of(b.children.begin(), b.children.end(), saysSomething)) continue;
+        const bool laidOn = std::any_of(parent.children.begin(), parent.children.end(), [&](const layout::WidgetSpec& o) {
+          return &o != &b && saysSomething(o) && o.position && b.position && *o.position == *b.position;
+        });
+        EXPECT_TRUE(laidOn) << path << ": " << b.name << " shows the wordless " << b.normal;
+      }
+    };
+    visit(doc->root);
+  }
+}
+
 TEST_F(ResourceAudit, EveryFileOfTheManifestIsThereAndDecodes) {
   for (const auto& path : resgen::outputPaths(*expanded_)) {
     std::string full = files_->fullPathForFilename(path);
