@@ -3,6 +3,8 @@
 // refuses, the privilege pages in the table's order and the arrows at the ends.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Layer/VIP/VIPShopLayer.h"
 #include "common/PlayerMgr.h"
 #include "engine/ui/Button.h"
@@ -90,6 +92,22 @@ TEST_F(Vip, GoodsArePlaceholdersAndRechargeIsRefusedWithoutCharging) {
   EXPECT_EQ(PlayerMgr::getInstance().m_gold, ingots);
   EXPECT_EQ(PlayerMgr::getInstance().m_VIPLv, 2);
   EXPECT_EQ(text("VIP_Exp_Pgr_Label"), "50/200");
+}
+
+// The six recharge buttons stand clear of the header and of the goods list below them.
+TEST_F(Vip, TheRechargeButtonsStandClearOfTheHeaderAndTheGoodsList) {
+  open(2, 150);
+  auto over = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY();
+  };
+  const eng::Rect list = layer->m_widget->find("Goods_List")->getWorldBoundingBox();
+  const eng::Rect header = layer->m_widget->find("Header_Bg")->getWorldBoundingBox();
+  for (int i = 1; i <= 6; ++i) {
+    const std::string name = "Btn_" + std::to_string(i);
+    const eng::Rect button = layer->m_widget->find(name)->getWorldBoundingBox();
+    EXPECT_FALSE(over(button, list)) << name << " lies over the goods list";
+    EXPECT_FALSE(over(button, header)) << name << " lies over the header";
+  }
 }
 
 TEST_F(Vip, ThePrivilegePagesListEachLevelInTheTablesOrder) {
