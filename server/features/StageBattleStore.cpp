@@ -114,20 +114,4 @@ std::vector<std::int64_t> StageBattleStore::team(std::int64_t uid) {
   return out;
 }
 
-std::int64_t StageBattleStore::bagCount(std::int64_t uid, std::int64_t itemId) {
-  auto q = db_.query("SELECT count FROM bag WHERE uid = ? AND item_id = ?");
-  q.bind(1, uid).bind(2, itemId);
-  return q.next() ? q.integer(0) : 0;
-}
-
-void StageBattleStore::setBagCount(std::int64_t uid, std::int64_t itemId, std::int64_t count) {
-  db_.query(
-         "INSERT INTO bag (uid, item_id, count) VALUES (?, ?, ?) "
-         "ON CONFLICT(uid, item_id) DO UPDATE SET count = excluded.count")
-      .bind(1, uid)
-      .bind(2, itemId)
-      .bind(3, count)
-      .run();
-}
-
 }  // namespace gs

@@ -57,8 +57,6 @@ class StageBattleStore {
   void saveTeam(std::int64_t uid, const std::vector<std::int64_t>& team);
   // The heroes on a site, by site.
   std::vector<std::int64_t> team(std::int64_t uid);
-  std::int64_t bagCount(std::int64_t uid, std::int64_t itemId);
-  void setBagCount(std::int64_t uid, std::int64_t itemId, std::int64_t count);
 
  private:
   Database& db_;

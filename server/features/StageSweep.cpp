@@ -11,6 +11,8 @@
 #include "server/features/StageBattleRules.h"
 #include "server/features/StageBattleStore.h"
 #include "server/features/StageWin.h"
+#include "server/inventory/HeroStore.h"
+#include "server/inventory/Inventory.h"
 #include "server/protocol/Reply.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
@@ -49,14 +51,14 @@ nlohmann::json sweepStage(CommandContext& ctx) {
   if (progress.stars < 3) refuse(kNotThreeStars);
   if (kind == kElite && progress.attempts + sweeps > kEliteAttemptsPerDay) refuse(kNoAttempts);
   if (a.power < sweeps * row->Power) refuse(kNoStamina);
-  const std::int64_t scrolls = paidWith == kScroll ? store.bagCount(a.uid, kScroll) : 0;
+  const std::int64_t scrolls = paidWith == kScroll ? HeroStore(ctx.services.db).bagCount(a.uid, kScroll) : 0;
   const std::int64_t ingots = paidWith == kIngotId ? sweeps * rules::number("sweep", "ingotsPerSweep") : 0;
   if (paidWith == kScroll && scrolls < sweeps) refuse(kTooFew);
   if (paidWith == kIngotId && a.yb < ingots) refuse(rules::ingotShortageText());
 
   // Paid first, so the sweep's own drops never pay for it.
   a.power -= sweeps * row->Power;
-  if (paidWith == kScroll) store.setBagCount(a.uid, kScroll, scrolls - sweeps);
+  if (paidWith == kScroll) InventoryStore(ctx.services.db).setBagCount(a.uid, {kScroll, scrolls - sweeps});
   a.yb -= ingots;
 
   nlohmann::json perThings = nlohmann::json::array(), perExp = nlohmann::json::array(),

@@ -12,7 +12,7 @@
 #include "server/arena/ArenaAccount.h"
 #include "server/arena/ArenaStore.h"
 #include "server/arena/Entrants.h"
-#include "server/features/StageBattleStore.h"
+#include "server/inventory/HeroStore.h"
 #include "server/random/GameRandom.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/RulesFile.h"
@@ -89,7 +89,7 @@ TEST_F(ArenaRules, ArenaCoinsOfARewardGoToTheArenaRecord) {
   arena::PlayerRecord r = arena::recordOf(store, a.uid, 1000);
   EXPECT_EQ(r.coins, 42);
   EXPECT_EQ(r.times, 5) << "a record made by a reward starts its day when read";
-  EXPECT_EQ(StageBattleStore(db).bagCount(a.uid, kArenaCoinId), 0);
+  EXPECT_EQ(HeroStore(db).bagCount(a.uid, kArenaCoinId), 0);
 }
 
 TEST_F(ArenaRules, CombatPowerIsTheSumOfTheHeroesFightingPower) {
