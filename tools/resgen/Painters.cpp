@@ -228,8 +228,9 @@ Image strip(const Item& it, TextPainter& tp) {
   Image img(cw * static_cast<int>(cells.size()), ch);
   Rgba c = colorOf(it, "color", {255, 236, 120, 255});
   int size = intOf(it, "fontSize", ch);
+  int outline = std::clamp(intOf(it, "outline", 1), 0, 8);
   for (size_t i = 0; i < cells.size(); ++i)
-    tp.drawCentred(img, cells[i], cw * (i + 0.5), ch / 2.0, size, c, cw, 1, kOutline);
+    tp.drawCentred(img, cells[i], cw * (i + 0.5), ch / 2.0, size, c, cw, outline, kOutline);
   return img;
 }
 

@@ -33,6 +33,8 @@ namespace {
 
 using nlohmann::json;
 
+// The opponents' cards are light paper: their texts keep the dark brown.
+constexpr Constant::Rgb kOrdinaryColour{106, 57, 6};
 constexpr const char* kRevengeMark = "res/resource/images/ui/Talisman/counter_attack.png";
 constexpr const char* kOrdinaryMark = "res/resource/images/ui/Talisman/fight.png";
 constexpr double kHeadScale = 1.2;
@@ -213,7 +215,7 @@ void TalismanRobLayer::reloadEnemyList(const json& opponents) {
     setText(node, "Name_Label", textOf(o.value("Name", json())));
     setText(node, "Capacity_Label", std::to_string(intOf(o, "Capa")));
     setText(node, "Lv_Label", std::to_string(intOf(o, "Level")));
-    const Constant::Rgb colour = revenge ? Constant::COLOR::RED : UIHelper::PanelText::Body;
+    const Constant::Rgb colour = revenge ? Constant::COLOR::RED : kOrdinaryColour;
     for (const char* name : {"Name_Label", "Cap_Desc_Label", "Capacity_Label"})
       if (auto* t = node->findOptional<eng::ui::Text>(name)) t->setTextColor(UIHelper::textColor(colour));
     if (auto* head = node->findOptional("Head_Bg")) {

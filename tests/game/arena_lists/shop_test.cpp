@@ -11,6 +11,7 @@
 #include "common/ToolFuncs/CardInfo.h"
 #include "conf/Constant.h"
 #include "engine/director/Director.h"
+#include "engine/render/HeadlessBackend.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -101,6 +102,23 @@ TEST_F(ArenaShop, SlotsShowPriceMarksAndNames) {
   EXPECT_TRUE(slot(3)->findOptional("Image_shop_goods_head")->getChildByName(PvpShop::kIconName)->getProgram().isGrey());
   EXPECT_FALSE(price(1)->getChildByName(PvpShop::kCoinName)->getProgram().isGrey());
   EXPECT_FALSE(world.screenshot("arena_shop").empty());
+}
+
+// Pale digits on the orange button cannot be read: each needs a dark rim around it.
+TEST_F(ArenaShop, ThePriceDigitsHaveADarkRimOnTheOrangeButton) {
+  open(shop(500, 2, 3600, {{"0", goods(101, kExpPill, 2, 808)}}));
+  eng::HeadlessBackend frame;
+  frame.render(world.scene(), world.director());
+  const eng::Rect box = price(1)->getChildByName(PvpShop::kPriceName)->getWorldBoundingBox();
+  ASSERT_GT(box.size.width, 20);
+  int dark = 0, all = 0;
+  for (int y = static_cast<int>(box.minY()); y < static_cast<int>(box.maxY()); ++y)
+    for (int x = static_cast<int>(box.minX()); x < static_cast<int>(box.maxX()); ++x) {
+      const eng::Color4B c = frame.canvas().pixel(x, y);
+      dark += (c.r * 299 + c.g * 587 + c.b * 114) / 1000 < 80;
+      ++all;
+    }
+  EXPECT_GT(dark * 5, all) << dark << " dark pixels of " << all;
 }
 
 TEST_F(ArenaShop, TheCountdownStartsAtOnceAndStopsAtZero) {

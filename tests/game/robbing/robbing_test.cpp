@@ -134,7 +134,7 @@ TEST_F(Robbing, TenRefreshesLeaveOneTimerFallingOneASecond) {
 TEST_F(Robbing, RevengeOpponentsAreRedAndMarkedAndMissingOnesHidden) {
   auto* rob = open(reply(0, {{"OUser", {opponent(11), opponent(12, 1)}}}));
   const auto red = UIHelper::textColor(Constant::COLOR::RED);
-  const auto brown = UIHelper::textColor(UIHelper::PanelText::Body);
+  const auto brown = UIHelper::textColor(Constant::Rgb{106, 57, 6});
   auto* plain = w(rob, "Enemy_Node_1");
   auto* revenge = w(rob, "Enemy_Node_2");
   EXPECT_EQ(plain->findOptional<eng::ui::ImageView>("fight_type")->getTextureName(), "res/resource/images/ui/Talisman/fight.png");
@@ -151,6 +151,21 @@ TEST_F(Robbing, RevengeOpponentsAreRedAndMarkedAndMissingOnesHidden) {
   EXPECT_FALSE(w(rob, "Enemy_Node_4")->isVisible());
   EXPECT_EQ(revenge->findOptional("Head_Bg")->getChildren().size(), 1u);
   EXPECT_FALSE(world.screenshot("talisman_rob").empty());
+}
+
+TEST_F(Robbing, TheCardTextsAreDarkOnTheirLightPaperAndTheDefenceTextsClearOfTheCards) {
+  auto* rob = open(reply(0));
+  auto brightness = [](const eng::Color4B& c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; };
+  for (int i = 1; i <= 4; ++i) {
+    auto* card = w(rob, "Enemy_Node_" + std::to_string(i));
+    for (const char* name : {"Name_Label", "Cap_Desc_Label", "Capacity_Label", "Lv_Label"})
+      EXPECT_LT(brightness(card->findOptional<eng::ui::Text>(name)->getTextColor()), 128) << i << " " << name;
+    for (const char* name : {"Defence_Title_Label", "Defence_Cap_Title", "Defence_Cap_Label"}) {
+      const eng::Rect text = w(rob, name)->getWorldBoundingBox();
+      ASSERT_GT(text.size.width, 0) << name;
+      EXPECT_FALSE(text.intersectsRect(card->getWorldBoundingBox())) << i << " " << name;
+    }
+  }
 }
 
 TEST_F(Robbing, ADefenceOfThreeHidesSlotsFourAndFive) {
