@@ -63,6 +63,18 @@ TEST_F(HeroDetail, TheFirstRefreshShowsTheHero) {
   world.screenshot("hero_detail");
 }
 
+TEST_F(HeroDetail, TheSoulAndTalismanCaptionsLieWholeOnTheScreen) {
+  world.login(json::array({owned(101020, 3, 12, 4)}));
+  auto screen = open({101020});
+  const eng::Rect design{0, 0, 1136, 640};
+  for (const char* name : {"Soul_Frame", "Soul_Desc", "Talisman_Frame", "Talisman_Desc"}) {
+    const eng::Rect box = HeroWorld::widget(screen.get(), name)->getWorldBoundingBox();
+    EXPECT_GE(box.minY(), design.minY()) << name;
+    EXPECT_GE(box.minX(), design.minX()) << name;
+    EXPECT_LE(box.maxX(), design.maxX()) << name;
+  }
+}
+
 TEST_F(HeroDetail, SlotStatesFollowTheBagAndTheHerosLevel) {
   world.login(json::array({owned(101020, 3, 1, 1)}));
   const auto& slots = *PlayerMgr::getInstance().getHeroData(101020)->EquipList;

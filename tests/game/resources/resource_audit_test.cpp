@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -321,6 +322,64 @@ TEST_F(ResourceAudit, TheSlotDialogHasARecipeLayoutForEveryRecipeLength) {
                            "res/resource/images/PicText/text_detail.png",
                            "res/resource/images/ui/common/exp_pgr_bar_purple.png"})
     EXPECT_TRUE(resolves(name)) << name;
+}
+
+// A button's own title drawn over a picture lettered with another sign ("-" over "+") reads as
+// neither: a titled button takes an unlettered picture.
+TEST_F(ResourceAudit, NoButtonTitleIsDrawnOverAnotherLettering) {
+  std::map<std::string, std::string> lettering;
+  for (const auto& item : expanded_->pictures) lettering[item.path] = item.get("text");
+  std::function<void(const layout::WidgetSpec&, const std::string&)> walk = [&](const layout::WidgetSpec& s,
+                                                                                const std::string& file) {
+    if (s.kind == layout::WidgetKind::Button && s.title && !s.title->empty())
+      for (const std::string* picture : {&s.normal, &s.pressed, &s.disabled}) {
+        auto it = lettering.find(*picture);
+        if (it != lettering.end())
+          EXPECT_TRUE(it->second.empty()) << file << "/" << s.name << " titled \"" << *s.title << "\" on " << *picture
+                                          << " lettered \"" << it->second << "\"";
+      }
+    for (const auto& c : s.children) walk(c, file);
+  };
+  for (const auto& path : layoutFiles()) {
+    auto doc = layout::LayoutCache::getInstance().load(path);
+    ASSERT_TRUE(doc) << layout::LayoutCache::getInstance().lastError();
+    walk(doc->root, path);
+  }
+}
+
+// A window's own background carries no word: the window's title and texts stand on it, and a
+// lettered background shows its word through or beside them. The start screen's picture is the
+// game's title itself.
+TEST_F(ResourceAudit, NoWindowBackgroundCarriesAWordOfItsOwn) {
+  const Size screen{1136, 640};
+  const std::set<std::string> titlePictures = {"res/resource/images/ui/common/start_bg.jpg"};
+  std::map<std::string, std::string> lettering;
+  for (const auto& item : expanded_->pictures) lettering[item.path] = item.get("text");
+  int checked = 0;
+  for (const auto& path : layoutFiles()) {
+    auto doc = layout::LayoutCache::getInstance().load(path);
+    ASSERT_TRUE(doc) << layout::LayoutCache::getInstance().lastError();
+    std::function<void(const layout::WidgetSpec&, int)> visit = [&](const layout::WidgetSpec& s, int depth) {
+      for (const std::string* picture : {&s.backgroundImage, &s.image}) {
+        auto it = lettering.find(*picture);
+        if (it == lettering.end() || titlePictures.count(*picture)) continue;
+        auto bytes = readResource(*picture);
+        ASSERT_TRUE(bytes) << *picture;
+        std::string why;
+        auto image = decodeImage(*bytes, why);
+        ASSERT_TRUE(image) << *picture << ": " << why;
+        const Size size = s.size.value_or(Size{static_cast<double>(image->width), static_cast<double>(image->height)});
+        if (size.width < 0.4 * screen.width || size.height < 0.4 * screen.height) continue;
+        ++checked;
+        EXPECT_TRUE(it->second.empty()) << path << ": " << s.name << " lays " << *picture << " lettered \""
+                                        << it->second << "\"";
+      }
+      if (depth < 2)
+        for (const auto& child : s.children) visit(child, depth + 1);
+    };
+    visit(doc->root, 0);
+  }
+  EXPECT_GT(checked, 30) << "the windows' backgrounds were found";
 }
 
 TEST_F(ResourceAudit, EveryStageBossHasItsWholePicture) {
