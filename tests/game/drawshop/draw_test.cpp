@@ -175,8 +175,7 @@ TEST_F(Draw, TheFreeLabelTakesTheSinglePricesPlaceWithoutCoveringIt) {
     collect(priceBg(kind));
     for (size_t i = 0; i < texts.size(); ++i)
       for (size_t j = i + 1; j < texts.size(); ++j) {
-        const eng::Rect a = texts[i]->getWorldBoundingBox(), b = texts[j]->getWorldBoundingBox();
-        EXPECT_FALSE(a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY())
+        EXPECT_FALSE(gametest::boxesOverlap(texts[i]->getWorldBoundingBox(), texts[j]->getWorldBoundingBox()))
             << "\"" << texts[i]->getString() << "\" lies over \"" << texts[j]->getString() << "\"";
       }
   }

@@ -2,6 +2,9 @@
 // the slot marks of owned cells.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Layer/AcquireHeroLayer.h"
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/HeroListLayer.h"
@@ -194,4 +197,30 @@ TEST_F(HeroList, OwnedCellsMarkSlotsWhereSomethingCanBeDone) {
     }
   }
   EXPECT_EQ(Data::State.EquipState, 1);
+}
+
+// An owned cell shows its hero's head whole, with level and stars, and its name, kind, slot
+// marks and to-do mark each whole inside the cell: none lies over another.
+TEST_F(HeroList, AnOwnedCellShowsItsHeadNameAndSlotsEachWhole) {
+  // Something to do for 101020: its to-do mark shows.
+  PlayerMgr::getInstance().setPackageItemNum((*PlayerMgr::getInstance().getHeroData(101020)->EquipList)[0].Id, 1);
+  auto list = open();
+  world.runFor(1);
+  std::vector<std::string> parts = {"Hero_Icon_Img", "Hero_Name_Label", "Hero_Type_Img", "Equip_State_Img"};
+  for (int i = 1; i <= 6; ++i) parts.push_back("Hero_Equip_" + std::to_string(i));
+  int owned = 0;
+  for (auto* c : cellsOf(list->m_listView)) {
+    if (c->getName() != "Own_Hero_Bg") continue;
+    ++owned;
+    const eng::Rect cell = c->getWorldBoundingBox();
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const eng::Rect box = c->find(parts[i])->getWorldBoundingBox();
+      EXPECT_TRUE(gametest::boxInside(box, cell))
+          << parts[i] << " reaches out of cell " << c->getTag();
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_FALSE(gametest::boxesOverlap(box, c->find(parts[j])->getWorldBoundingBox()))
+            << parts[i] << " lies over " << parts[j] << " in cell " << c->getTag();
+    }
+  }
+  EXPECT_EQ(owned, 3);
 }

@@ -4,6 +4,7 @@
 
 #include "socket/Command.h"
 #include "tests/game/hub/HubWorld.h"
+#include "tests/game/support/Probes.h"
 
 namespace hubtest {
 namespace {
@@ -83,15 +84,12 @@ TEST_F(Panorama, TheOpenedDropMenuShowsEveryButtonWholeAndNoneOverAnother) {
   for (const auto& child : menu->getChildren())
     if (auto* button = dynamic_cast<eng::ui::Widget*>(child.get()); button && button->isVisible()) shown.push_back(button);
   ASSERT_EQ(shown.size(), 7u) << "the toggle and six buttons";
-  auto over = [](const eng::Rect& a, const eng::Rect& b) {
-    return a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY();
-  };
   for (size_t i = 0; i < shown.size(); ++i) {
     const eng::Rect box = shown[i]->getWorldBoundingBox();
-    EXPECT_TRUE(box.minX() >= 0 && box.maxX() <= 1136 && box.minY() >= 0 && box.maxY() <= 640)
+    EXPECT_TRUE(gametest::boxInside(box, {0, 0, 1136, 640}))
         << shown[i]->getName() << " reaches out of the window: " << box.minX() << ".." << box.maxX() << ", " << box.minY() << ".." << box.maxY();
     for (size_t j = i + 1; j < shown.size(); ++j)
-      EXPECT_FALSE(over(box, shown[j]->getWorldBoundingBox())) << shown[i]->getName() << " lies over " << shown[j]->getName();
+      EXPECT_FALSE(gametest::boxesOverlap(box, shown[j]->getWorldBoundingBox())) << shown[i]->getName() << " lies over " << shown[j]->getName();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "lib/Data.h"
 #include "tests/game/rewards/RewardsWorld.h"
+#include "tests/game/support/Probes.h"
 
 using gametest::Answer;
 
@@ -97,16 +98,13 @@ TEST_F(Vip, GoodsArePlaceholdersAndRechargeIsRefusedWithoutCharging) {
 // The six recharge buttons stand clear of the header and of the goods list below them.
 TEST_F(Vip, TheRechargeButtonsStandClearOfTheHeaderAndTheGoodsList) {
   open(2, 150);
-  auto over = [](const eng::Rect& a, const eng::Rect& b) {
-    return a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY();
-  };
   const eng::Rect list = layer->m_widget->find("Goods_List")->getWorldBoundingBox();
   const eng::Rect header = layer->m_widget->find("Header_Bg")->getWorldBoundingBox();
   for (int i = 1; i <= 6; ++i) {
     const std::string name = "Btn_" + std::to_string(i);
     const eng::Rect button = layer->m_widget->find(name)->getWorldBoundingBox();
-    EXPECT_FALSE(over(button, list)) << name << " lies over the goods list";
-    EXPECT_FALSE(over(button, header)) << name << " lies over the header";
+    EXPECT_FALSE(gametest::boxesOverlap(button, list)) << name << " lies over the goods list";
+    EXPECT_FALSE(gametest::boxesOverlap(button, header)) << name << " lies over the header";
   }
 }
 

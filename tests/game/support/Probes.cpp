@@ -41,4 +41,13 @@ std::string saveScreenshot(eng::Scene* scene, eng::Director& director, const std
   return backend.savePng(path) ? path : std::string();
 }
 
+bool boxesOverlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.maxX() > b.minX() && b.maxX() > a.minX() && a.maxY() > b.minY() && b.maxY() > a.minY();
+}
+
+bool boxInside(const eng::Rect& box, const eng::Rect& outer) {
+  return box.minX() >= outer.minX() && box.maxX() <= outer.maxX() && box.minY() >= outer.minY() &&
+         box.maxY() <= outer.maxY();
+}
+
 }  // namespace gametest

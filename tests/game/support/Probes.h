@@ -1,4 +1,5 @@
-// What game tests look for on a scene: children of a class, the toasts shown, named windows.
+// What game tests look for on a scene: children of a class, the toasts shown, named windows,
+// boxes drawn over one another.
 #pragma once
 
 #include <string>
@@ -33,6 +34,11 @@ std::vector<std::string> toastTexts(eng::Node* node);
 
 // Every label and text widget under node (itself included), in tree order, joined.
 std::string allTextUnder(eng::Node* node);
+
+// True when the two boxes share more than an edge: one drawn over the other.
+bool boxesOverlap(const eng::Rect& a, const eng::Rect& b);
+// True when box lies whole inside outer.
+bool boxInside(const eng::Rect& box, const eng::Rect& outer);
 
 // Draws the scene headless and saves it as <folder>/<name>.png (the folder made when missing);
 // the path, or "" when it could not be written.
