@@ -77,7 +77,7 @@ double timedFrame(eng::HeadlessRunner& runner) {
 struct Home {
   gstest::TempDir dir;
   e2e::Installation inst{dir.file("data"), dir.file("config")};
-  Home(int port) {
+  explicit Home(int port) {
     e2e::writeClientSettings(inst, port, benchplay::kReturningKey);
     std::filesystem::create_directories(inst.dataFolder);
     std::ofstream(inst.dataFolder + "/DeviceId") << benchplay::kReturningMac;
@@ -101,11 +101,6 @@ struct LiveClient {
     ready = runLoginSmoke(run->runner()) == 0 && run->until([] { return IndexScene::live() != nullptr; }, 5);
     bot->wait(2.5);  // the watcher is armed 2 s after the hub is built
   }
-  ~LiveClient() {
-    player.reset();
-    bot.reset();
-    run.reset();
-  }
 };
 
 std::unique_ptr<LiveClient>& liveClient() {
@@ -114,7 +109,14 @@ std::unique_ptr<LiveClient>& liveClient() {
 }
 LiveClient* ensureLive() {
   auto& live = liveClient();
-  if (!live) live = std::make_unique<LiveClient>();
+  if (!live) {
+    try {
+      live = std::make_unique<LiveClient>();
+    } catch (const std::exception& e) {  // the server would not start, or refused the chat
+      std::fprintf(stderr, "no live client: %s\n", e.what());
+      return nullptr;
+    }
+  }
   return live->ready ? live.get() : nullptr;
 }
 
@@ -130,7 +132,12 @@ void BM_ServerMemoryAfterFirstHour(benchmark::State& state) {
     const std::string pid = std::to_string(server.pid());
     state.counters["start_rss_MB"] = statusMb(pid, "VmRSS");
     state.ResumeTiming();
-    benchplay::RoadTally tally = benchplay::playFirstHour(server.port(), offset);
+    benchplay::RoadTally tally;
+    try {
+      tally = benchplay::playFirstHour(server.port(), offset);
+    } catch (const std::exception& e) {  // a reply that was not HTTP 200
+      return state.SkipWithError(e.what());
+    }
     state.PauseTiming();
     state.counters["server_rss_MB"] = statusMb(pid, "VmRSS");
     state.counters["server_peak_MB"] = statusMb(pid, "VmHWM");

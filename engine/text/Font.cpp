@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -14,12 +16,27 @@ namespace eng {
 namespace {
 struct Table {
   std::map<std::pair<std::string, int>, Ptr<Font>> fonts;
+  // Each font file read once and shared by its sizes: a face reading from memory loads a glyph
+  // without the seeks and reads of a file stream.
+  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;
   std::set<std::string> reported;
 };
 Table& table() {
   static Table t;
   return t;
 }
+// The file's bytes in one read; null when it is missing, empty or too large for SDL.
+std::shared_ptr<const std::vector<uint8_t>> readWhole(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= 0 || size > std::numeric_limits<int>::max()) return nullptr;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+  return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+}
+
 }  // namespace
 
 Ptr<Font> Font::get(const std::string& file, int size) {
@@ -31,22 +48,28 @@ Ptr<Font> Font::get(const std::string& file, int size) {
     log::error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     return nullptr;
   }
-  std::string path = resolveResource(file);
-  TTF_Font* face = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), size, 0);
+  auto& bytes = t.files[file];
+  if (!bytes) bytes = readWhole(resolveResource(file));
+  SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+  TTF_Font* face = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
   if (!face) {
     if (t.reported.insert(file).second)
-      log::error("font \"" + file + "\": " + (path.empty() ? std::string("file not found") : TTF_GetError()));
+      log::error("font \"" + file + "\": " + (bytes ? std::string(TTF_GetError()) : std::string("file not found")));
+    if (!bytes) t.files.erase(file);
     return nullptr;
   }
-  auto f = make<Font>(face, size);
+  auto f = make<Font>(face, size, bytes);
   t.fonts.emplace(key, f);
   return f;
 }
 
-void Font::clearAll() { table().fonts.clear(); }
+void Font::clearAll() {
+  table().fonts.clear();
+  table().files.clear();
+}
 
-Font::Font(TTF_Font* face, int size)
-    : face_(face), size_(size), height_(TTF_FontHeight(face)), lineSkip_(TTF_FontLineSkip(face)) {}
+Font::Font(TTF_Font* face, int size, std::shared_ptr<const std::vector<uint8_t>> file)
+    : face_(face), file_(std::move(file)), size_(size), height_(TTF_FontHeight(face)), lineSkip_(TTF_FontLineSkip(face)) {}
 
 Font::~Font() { TTF_CloseFont(face_); }
 

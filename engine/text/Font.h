@@ -3,9 +3,12 @@
 // process-wide table by file and size.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/AlphaBitmap.h"
@@ -22,7 +25,8 @@ class Font : public Ref {
   // Drops the shared table (fonts still held elsewhere stay alive).
   static void clearAll();
 
-  Font(TTF_Font* face, int size);
+  // file: the font file's bytes the face reads from, kept while it lives.
+  Font(TTF_Font* face, int size, std::shared_ptr<const std::vector<uint8_t>> file = nullptr);
   ~Font() override;
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -50,6 +54,7 @@ class Font : public Ref {
   static constexpr size_t kMaxLines = 512;
 
   TTF_Font* face_;
+  std::shared_ptr<const std::vector<uint8_t>> file_;  // outlives face_: members go after the destructor's body
   int size_, height_, lineSkip_;
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::unordered_map<std::u32string, Ptr<AlphaBitmap>> lines_;
