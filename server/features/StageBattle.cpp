@@ -19,7 +19,9 @@
 #include "server/protocol/Reply.h"
 #include "server/rewards/RewardGrant.h"
 #include "server/rules/GameRules.h"
+#include "server/rules/RulesFile.h"
 #include "server/tasks/TaskCounter.h"
+#include "server/tutorial/GuideStore.h"
 
 namespace gs {
 
@@ -31,6 +33,19 @@ constexpr std::string_view kNotOpen = "该玩法暂未开放";
 constexpr std::string_view kPreviousNotCleared = "上一个关卡未通过";
 constexpr std::string_view kNormalNotCleared = "普通关卡未通过";
 constexpr std::string_view kNoAttempts = "今日剩余次数不足";
+
+// The tutorial leads a new player's first fight, stage 1-1 at checkpoint (1, 22), and then has
+// the first hero wear the item it dropped: that fight always drops it.
+nlohmann::json withTutorialDrop(nlohmann::json things, Database& db, std::int64_t uid, const StageKey& key) {
+  if (key.kind != kNormal || key.chapter != 1 || key.stage != 1) return things;
+  const Guide guide = GuideStore(db).load(uid);
+  if (guide.type != 1 || guide.done != 22) return things;
+  const std::int64_t item = rules::number("tutorial", "firstStageItem");
+  for (const nlohmann::json& t : things)
+    if (t.value("b", std::int64_t{0}) == item) return things;
+  things.push_back({{"b", item}, {"c", 1}});
+  return things;
+}
 
 nlohmann::json startBattle(CommandContext& ctx) {
   std::vector<std::int64_t> team = teamParam(ctx);
@@ -56,8 +71,10 @@ nlohmann::json startBattle(CommandContext& ctx) {
   // The line-up of the latest start is the account's team: the next login's sites, and the
   // heroes a sweep gives exp to.
   store.saveTeam(a.uid, team);
-  PendingBattle battle{key, team, rollDrops(*row, key.kind, key.chapter, ctx.services.random), 0,
-                       ctx.now};
+  PendingBattle battle{key, team,
+                       withTutorialDrop(rollDrops(*row, key.kind, key.chapter, ctx.services.random), ctx.services.db,
+                                        a.uid, key),
+                       0, ctx.now};
   nlohmann::json reply = startReply(battle, *row, ctx.services.random);
   // A new start replaces a battle left unfinished: only the latest one can be ended.
   store.savePending(a.uid, battle);

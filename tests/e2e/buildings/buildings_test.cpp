@@ -24,6 +24,7 @@
 #include "lib/LoginSmoke.h"
 #include "scene/IndexScene.h"
 #include "tests/e2e/support/ClientRun.h"
+#include "tests/e2e/support/Player.h"
 #include "tests/e2e/support/TestBot.h"
 #include "tests/server/support/ServerProcess.h"
 
@@ -118,32 +119,6 @@ bool tapOn(e2e::TestBot& bot, eng::Node* screen, const char* name) {
   return true;
 }
 
-// Drags the panorama like a finger until the building stands well inside the window: a drag
-// of many small moves turns it without a fling and opens nothing.
-bool bringIntoView(e2e::TestBot& bot, const char* name) {
-  const eng::Size win = eng::Director::getInstance()->getWinSize();
-  auto offCentre = [&]() -> double {
-    eng::ui::Widget* w = bot.find(name);
-    return w ? w->getWorldBoundingBox().midX() - win.width / 2 : 1e9;
-  };
-  double step = 15;  // points a move; turned back when a drag takes the building further away
-  for (int drag = 0; drag < 12; ++drag) {
-    const double before = offCentre();
-    if (std::abs(before) < win.width / 2 - 120) return true;
-    const eng::Vec2 from{win.width / 2, win.height / 2};
-    auto& director = bot.run().director();
-    director.queueTouch(eng::TouchPhase::Began, 1, from);
-    for (int i = 1; i <= 16; ++i) {
-      director.queueTouch(eng::TouchPhase::Moved, 1, {from.x + step * i, from.y});
-      bot.run().runner().step();
-    }
-    director.queueTouch(eng::TouchPhase::Ended, 1, {from.x + step * 16, from.y});
-    bot.wait(0.2);
-    if (std::abs(offCentre()) > std::abs(before)) step = -step;
-  }
-  return std::abs(offCentre()) < win.width / 2 - 120;
-}
-
 // The pixels of the cover box (of the screen's widget of that name, or the whole window) that
 // change when everything drawn beside the screen is hidden: the hub and the screens under it
 // showing through. Both frames are drawn of the scene as it stands, without a step.
@@ -219,7 +194,7 @@ TEST_F(Buildings, EveryButtonOfTheHubOpensItsScreenAndClosesBackToTheHub) {
       }
       bot.wait(1.0);  // the buttons fly in one over the other
     }
-    if (c.where == Where::Building) ASSERT_TRUE(bringIntoView(bot, c.button)) << "the panorama never showed it";
+    if (c.where == Where::Building) ASSERT_TRUE(e2e::bringIntoView(bot, c.button)) << "the panorama never showed it";
     const int refreshes = count(server.log(), "c=71 ");
     ASSERT_TRUE(bot.tap(c.button)) << "not on the hub";
     ASSERT_TRUE(bot.waitUntil([&] { return screenNode(c.screen) != nullptr; })) << c.screen << " never opened\n"

@@ -90,7 +90,7 @@ TEST(Startup, ARestartKeepsAccountsAndTheSchemaVersion) {
   EXPECT_EQ(peekColumn(server.dbPath(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
 
-TEST(Startup, AFixtureRaisesAnExistingAccountsLevelAndNeverLowersIt) {
+TEST(Startup, AFixtureRaisesAnExistingAccountsLevelAndNeverLowersItAndGivesItemsOnce) {
   ServerProcess server;
   GameClient client{server.port()};
   Device d{freshMac()};
@@ -109,6 +109,29 @@ TEST(Startup, AFixtureRaisesAnExistingAccountsLevelAndNeverLowersIt) {
   server.restart(raise(12));
   client.retarget(server.port(), 0);
   EXPECT_EQ(client.login(d)["User"]["Level"], 25);
+
+  // Bag and piece counts set, a talisman given once however often the file is read.
+  const std::string gifts = R"({"accounts": [], "raise": [{"Mac": ")" + d.mac +
+                            R"(", "Level": 25, "Pack": [{"Id": 200200, "c": 7}],
+      "FaBaos": {"a": [{"Id": 460100, "l": 2, "c": 2}], "b": [{"Id": 4601001, "c": 3}]},
+      "FourBeast": {"fb": [{"Id": 2}]}}]})";
+  for (int start = 0; start < 2; ++start) {
+    server.restart(ServerConfig{0, gifts});
+    client.retarget(server.port(), 0);
+    nlohmann::json login = client.login(d);
+    EXPECT_EQ(login["User"]["Level"], 25);
+    nlohmann::json seven = nlohmann::json::array();
+    for (const auto& row : login["Pack"])
+      if (row["Id"] == 200200) seven.push_back(row.value("c", 0));
+    EXPECT_EQ(seven, nlohmann::json::array({7})) << login["Pack"].dump();
+    ASSERT_EQ(login["FaBaos"]["a"].size(), 1u) << login["FaBaos"].dump();
+    EXPECT_EQ(login["FaBaos"]["a"][0]["Id"], 460100);
+    EXPECT_EQ(login["FaBaos"]["a"][0]["l"], 2);
+    EXPECT_EQ(login["FaBaos"]["b"], nlohmann::json::parse(R"([{"Id": 4601001, "c": 3}])"));
+    EXPECT_EQ(peekCount(server.dbPath(), "SELECT COUNT(*) FROM four_beast_dungeons WHERE uid = ? AND beast = 2",
+                        {std::to_string(uid)}),
+              1);
+  }
 
   // An unknown device is a fault of the file: nothing starts.
   std::string out;

@@ -26,6 +26,7 @@ json account(const std::string& mac, json user, json heroes) {
 }
 
 const json kTeam = json::array({101020, 102020, 103020});
+constexpr int kLedPlayers = 6;
 
 json threeHeroes() {
   // 101020 levels up, 102020 stays, 103020 stands at the cap of player level 2 (11).
@@ -45,6 +46,12 @@ std::string fixture() {
                               {"MaxJClass", 0}},
               threeHeroes()),
   });
+  // New players whom the tutorial leads into their first fight (checkpoint 1, 22).
+  for (int i = 0; i < kLedPlayers; ++i) {
+    json led = account("stage-led-" + std::to_string(i), fresh, threeHeroes());
+    led["Guide"] = {{"ty", 1}, {"done", 22}};
+    accounts.push_back(led);
+  }
   return json{{"accounts", accounts}}.dump();
 }
 
@@ -136,6 +143,33 @@ TEST_F(StageBattle, StartGivesEveryEnemyItsSilverAndTheStageDrops) {
   EXPECT_EQ(pendingCount(d), 1);
   // Nothing is spent at the start: the game takes the stamina with the result.
   EXPECT_EQ(stored("power", d), 100);
+}
+
+TEST_F(StageBattle, TheTutorialsFirstFightAlwaysDropsTheItemItsNextStepWears) {
+  // Rolled alone, stage 1-1 drops nothing in four starts of ten and often another item.
+  std::vector<Device> led;
+  for (int i = 0; i < kLedPlayers; ++i) {
+    SCOPED_TRACE(i);
+    Device& d = led.emplace_back(logged("stage-led-" + std::to_string(i)));
+    json s = start(d, 1, 1, 1);
+    int worn = 0;
+    for (const json& t : s["Things"])
+      if (t["b"] == 301010) worn += t["c"].get<int>();
+    EXPECT_EQ(worn, 1) << s["Things"].dump();
+    ASSERT_FALSE(end(d, 1, 1, 0).contains("c"));
+    EXPECT_EQ(peekCount(server.dbPath(), "SELECT count FROM bag WHERE uid = ? AND item_id = 301010", {std::to_string(*d.uid)}), 1);
+  }
+  // Past that checkpoint (the won window saves 36) the stage drops as it rolls.
+  Device& again = led[0];
+  ASSERT_FALSE(client.send(again, 83, {{"ty", 1}, {"done", 36}, {"data", R"({"complete": {}, "detail": {}})"}}).contains("c"));
+  int drops = 0;
+  for (int n = 0; n < 12; ++n) {
+    json s = start(again, 1, 1, 1);
+    for (const json& t : s["Things"])
+      if (t["b"] == 301010) ++drops;
+    ASSERT_FALSE(end(again, 1, 2, 0).contains("c"));
+  }
+  EXPECT_LT(drops, 12);
 }
 
 TEST_F(StageBattle, WonEndAppliesEveryRewardOnce) {
