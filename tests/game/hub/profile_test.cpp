@@ -109,6 +109,25 @@ TEST_F(Profile, EffectsSwitchedOnAgainPlayAtFullVolumeAndTheSliderShowsIt) {
   EXPECT_EQ(set->findOptional<eng::ui::Slider>("Slider_audio")->getPercent(), 0);
 }
 
+// The help and settings windows and the gift-code window opened from the settings cover the
+// profile window exactly, not a corner of the screen beside it.
+TEST_F(Profile, TheWindowsOpenedFromTheProfileCoverIt) {
+  build();
+  IndexScene::HeadLayer();
+  const eng::Rect profile = win("Panel_window")->getWorldBoundingBox();
+  ASSERT_GT(profile.size.width, 0);
+  world.tapOn(win("Button_help"));
+  ASSERT_NE(win("Panel_help"), nullptr);
+  EXPECT_EQ(win("Panel_help")->getWorldBoundingBox(), profile);
+  win("Panel_help")->setVisible(false);
+  world.tapOn(win("Button_set"));
+  ASSERT_NE(win("userWindow_set"), nullptr);
+  EXPECT_EQ(win("userWindow_set")->getWorldBoundingBox(), profile);
+  world.tapOn(win("Button_exchange_code"));
+  ASSERT_NE(win("exchange_code"), nullptr);
+  EXPECT_EQ(win("exchange_code")->getWorldBoundingBox(), profile);
+}
+
 TEST_F(Profile, AGiftCodesRewardsGoToTheBagAndTheRecordWithAPopupOnTop) {
   build();
   PlayerMgr::getInstance().setPackage(json::array());
