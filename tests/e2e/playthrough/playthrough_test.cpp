@@ -1,24 +1,38 @@
 // One player's first hour through the real client: a fresh installation against a real
 // gameserver with an empty database. The scripted first battle and the tutorial's steps in
-// order, the hub, campaign stages 1-1 to 1-5 won with their result windows, a sweep, and the
-// features the player reaches. After each step the client's record and the server's agree, asked
-// through the protocol (player record 5, heroes 7, bag 18); a PNG of each screen reached; no
-// screen may draw a missing picture, fail a layout or raise a script error.
+// order, the hub, campaign stages 1-1 to 1-5 won with their result windows, a sweep, the letter,
+// a hero's skill and exp item, a draw, the sign-in, an activity, a task; then level 28 through the
+// server's test setting: a chat line, the mystic shop, a talisman refined, a rob, the treasure
+// dungeon, a four-beast fight, the arena's defence and a challenge, a friend search. After each
+// step the client's record and the server's agree, asked through the protocol (player record 5,
+// heroes with their worn items 7, bag 18, arena 30) or read from its rows (talismans); a PNG of
+// each screen reached; no screen may draw a missing picture, fail a layout or raise a script
+// error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include "Layer/AcquireHeroLayer.h"
 #include "Layer/Hero/HeroInfoLayer.h"
 #include "Layer/Hero/HeroListLayer.h"
 #include "Layer/Index/BattleLayer.h"
 #include "Layer/Index/MailBoxLayer.h"
+#include "Layer/Index/PvpLayer.h"
 #include "Layer/Shop/ShopLayer.h"
 #include "Layer/SignIn/SignInLayer.h"
 #include "Layer/task/taskView.h"
+#include "Layer/Index/FourBeastLayer.h"
+#include "Layer/Index/WonderfulLayer.h"
+#include "Layer/Refine/RefineSelTalisman.h"
+#include "Layer/Refine/RefineTalismanLayer.h"
+#include "Layer/Social/FriendMgr.h"
+#include "Layer/Social/FriendSearchLayer.h"
+#include "Layer/Talisman/TalismanRobLayer.h"
+#include "Layer/Talisman/TalismanSynthLayer.h"
 #include "common/FuncType.h"
 #include "engine/ui/ListView.h"
 #include "Layer/Index/GuideLayer.h"
@@ -37,6 +51,7 @@
 #include "tests/e2e/support/ClientRun.h"
 #include "tests/e2e/support/Player.h"
 #include "tests/e2e/support/TestBot.h"
+#include "tests/server/support/DbPeek.h"
 #include "tests/server/support/FixedClock.h"
 #include "tests/server/support/ServerProcess.h"
 
@@ -46,6 +61,10 @@ using nlohmann::json;
 
 const std::string kKey = "e2eKey-36p";
 constexpr int kSoulFactor = 100;
+constexpr int kPiece = 4601001;  // the first piece of the lowest talisman: the rob screen's default
+
+const std::string kFriendMac = "5a6e00000000000000000000000036f0";
+const std::string kFriendName = "云游道人";
 
 // Noon of a Sunday two or more days ahead: both treasure dungeons open, robbing is allowed and
 // the daily reset is far.
@@ -426,15 +445,26 @@ class PlayThrough : public ::testing::Test {
 
 
   // The server restarted with its test setting that raises this device's account to a level,
-  // the client started again as a returning player; the tutorial's resumed segment is followed.
+  // the client started again as a returning player; the tutorial's resumed step is followed to
+  // the chapter map and back.
+  // What a player of that level would have gathered by roads this test does not walk is given
+  // with it: two talismans to refine one with the other, a piece of the talisman to rob, and a
+  // found dungeon of the four beasts. Another player, to search for, starts on the same server.
   void raiseTo(int level) {
     stopClient();
     std::ifstream in(inst.dataFolder + "/DeviceId");
     std::string mac;
     std::getline(in, mac);
     ASSERT_FALSE(mac.empty());
-    json raise = {{"Mac", mac}, {"Level", level}};
-    server.restart(gstest::ServerConfig{clock, json{{"accounts", json::array()}, {"raise", json::array({raise})}}.dump(),
+    json raise = {{"Mac", mac},
+                  {"Level", level},
+                  {"FaBaos", {{"a", json::array({{{"Id", 460400}, {"l", 1}, {"c", 2}}, {{"Id", 460300}, {"l", 1}, {"c", 1}}})},
+                              {"b", json::array({{{"Id", kPiece}, {"c", 1}}})}}},
+                  {"FourBeast", {{"fb", json::array({{{"Id", 1}}})}}}};
+    json other = {{"Mac", kFriendMac},
+                  {"User", {{"Level", 20}, {"Name", kFriendName}}},
+                  {"Heros", json::array({{{"Id", 101020}, {"a", 1}, {"d", 20}}})}};
+    server.restart(gstest::ServerConfig{clock, json{{"accounts", json::array({other})}, {"raise", json::array({raise})}}.dump(),
                                         serverArgs});
     ASSERT_TRUE(startClient()) << server.log();
     ASSERT_TRUE(until([] { return IndexScene::live() != nullptr; }));
@@ -470,6 +500,286 @@ class PlayThrough : public ::testing::Test {
     shot("mystic_shop_bought");
     expectAgrees("the mystic shop's purchase");
     ASSERT_TRUE(tap("Return_Btn"));
+    ASSERT_TRUE(backOnHub());
+  }
+
+  // The arena: the defence team saved, one challenge fought to its result.
+  void arenaDefenceAndChallenge() {
+    ASSERT_TRUE(tapBuilding("Button_pvp"));
+    ASSERT_TRUE(until([&] { return PvpLayer::current() != nullptr && bot->find("Button_adjustment"); })) << server.log();
+    bot->wait(0.5);
+    shot("arena");
+    ASSERT_TRUE(tap("Button_adjustment"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_start") != nullptr; }));
+    bot->wait(0.5);
+    shot("arena_defence");
+    ASSERT_TRUE(tap("Button_start"));
+    ASSERT_TRUE(until([&] { return PointsLayer::current() == nullptr && PvpLayer::current() && bot->find("Button_adjustment"); }))
+        << server.log();
+    // (Asking the server's arena state now would draw new opponents under the shown ones: the
+    // check waits for the challenge.)
+    ASSERT_TRUE(tap("Button_gage1"));
+    ASSERT_TRUE(until([&] { return PointsLayer::current() != nullptr && bot->find("Button_start"); })) << server.log();
+    bot->wait(0.5);
+    shot("arena_challenge");
+    fightToTheWindow("arena");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return PvpLayer::current() != nullptr && bot->find("Button_adjustment"); }));
+    bot->wait(0.5);
+    shot("arena_after");
+    expectArenaAgrees("the challenge");
+    expectAgrees("the challenge");
+    ASSERT_TRUE(tap("Button_close"));
+    ASSERT_TRUE(backOnHub());
+  }
+  // The arena's rank, attempts and coins: the client's against the server's state (30).
+  void expectArenaAgrees(const std::string& after) {
+    SCOPED_TRACE(after);
+    const json mine = Data::PvpList;
+    auto theirs = ask(30);
+    ASSERT_TRUE(theirs && theirs->is_object()) << server.log();
+    for (const char* key : {"Rank", "Times", "DFB"}) EXPECT_EQ(mine.value(key, json()), theirs->value(key, json())) << key;
+    EXPECT_EQ(mine.value("Team", json()), theirs->value("Team", json()));
+  }
+
+  // ---- fights, the workshop and the level-28 features ----
+
+  // The line-up's start, the fight on its own (the player walks on between waves) and its
+  // result window, saved as <name>_battle and <name>_result, then the window's back button.
+  // Whether it was won is in lastWon.
+  bool lastWon = false;
+  void fightToTheWindow(const std::string& name) {
+    BattleFieldScene::resetBattle();  // no battle runs: the last one's window must not count
+    ASSERT_TRUE(tap("Button_start"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_top_pause") || bot->find("Panel_top_pvp"); }, 20)) << server.log();
+    bot->wait(1.5);
+    shot(name + "_battle");
+    ASSERT_TRUE(until(
+        [&] {
+          if (auto* go = bot->find("Button_middle_go")) run->tap(go);
+          return BattleFieldHttp::state().resultWindow || bot->find("Image_rotate");
+        },
+        300))
+        << server.log();
+    lastWon = BattleFieldScene::battle().gameEnd == 1;
+    bot->wait(1);
+    shot(name + "_result");
+    ASSERT_TRUE(tap("Button_back"));
+    // The battle leaves at the next frame; nothing may be tapped through its window meanwhile.
+    ASSERT_TRUE(until([] { return !e2e::firstOfType<BattleFieldScene>(scene()); }, 10));
+  }
+
+  // The open talisman picker of screen: the talisman of that key chosen and confirmed.
+  bool pickTalisman(eng::Node* screen, const std::string& uk) {
+    RefineSelTalisman* picker = nullptr;
+    if (!until([&] {
+          picker = e2e::firstOfType<RefineSelTalisman>(screen);
+          return picker && picker->rowsShown() * 5 >= static_cast<int>(picker->m_list.size());
+        }))
+      return false;
+    auto at = std::find(picker->m_list.begin(), picker->m_list.end(), uk);
+    if (at == picker->m_list.end()) return false;
+    const auto index = static_cast<size_t>(at - picker->m_list.begin());
+    run->tap(dynamic_cast<eng::ui::Widget*>(
+        picker->m_listView->getItem(index / 5)->findDescendant("Item_Node_" + std::to_string(index % 5 + 1))));
+    bot->wait(0.1);
+    return tap("Confirm_Btn");
+  }
+  static std::string talismanOf(int id) {
+    for (auto& [uk, t] : PlayerMgr::getInstance().getTalismanList())
+      if (t.Id == id) return uk;
+    return "";
+  }
+
+  // The workshop, its talisman refine tab: the blue talisman takes the white one.
+  void refineATalisman() {
+    const std::string kept = talismanOf(460400), sacrifice = talismanOf(460300);
+    ASSERT_FALSE(kept.empty() || sacrifice.empty()) << "the fixture's talismans";
+    ASSERT_TRUE(tapBuilding("Button_enchant"));
+    ASSERT_TRUE(until([&] { return bot->find("Refine_Talisman_Btn") != nullptr; })) << server.log();
+    bot->wait(0.5);
+    shot("workshop");
+    ASSERT_TRUE(tap("Refine_Talisman_Btn"));
+    RefineTalismanLayer* refine = nullptr;
+    ASSERT_TRUE(until([&] { return (refine = onScene<RefineTalismanLayer>()) != nullptr; }));
+    bot->wait(0.3);
+    shot("talisman_refine_empty");
+    ASSERT_TRUE(tap("Change_Btn"));
+    ASSERT_TRUE(pickTalisman(refine, kept));
+    bot->wait(0.3);
+    ASSERT_EQ(refine->m_curTalismanUK, kept);
+    auto* materials = dynamic_cast<eng::ui::ListView*>(refine->findDescendant("Item_ListView"));
+    ASSERT_NE(materials, nullptr);
+    for (size_t i = 0; i < refine->m_materialList.size(); ++i)
+      if (refine->m_materialList[i]->UK == sacrifice)
+        run->tap(dynamic_cast<eng::ui::Widget*>(
+            materials->getItem(i / 4)->findDescendant("Item_Node_" + std::to_string(i % 4 + 1))));
+    ASSERT_EQ(refine->m_curSelMaterial.size(), 1u);
+    shot("talisman_refine");
+    const std::int64_t silver = PlayerMgr::getInstance().m_silver;
+    ASSERT_TRUE(tap("Refine_Btn"));
+    ASSERT_TRUE(until([&] { return PlayerMgr::getInstance().getTalismanInfo(sacrifice) == nullptr; })) << server.log();
+    bot->wait(0.5);
+    shot("talisman_refined");
+    EXPECT_LT(PlayerMgr::getInstance().m_silver, silver);
+    expectAgrees("the talisman refine");
+    ASSERT_TRUE(backOnHub());
+  }
+
+  // The talismans and their pieces: the client's against the server's stored rows.
+  void expectTalismansStored(const std::string& after) {
+    SCOPED_TRACE(after);
+    const std::string uid = std::to_string(Data::userInt("UId"));
+    auto& list = PlayerMgr::getInstance().getTalismanList();
+    EXPECT_EQ(static_cast<std::int64_t>(list.size()),
+              gstest::peekCount(server.dbPath(), "SELECT COUNT(*) FROM talismans WHERE uid = ?", {uid}));
+    for (auto& [uk, t] : list)
+      EXPECT_EQ(std::to_string(t.Lv.value_or(0)) + "/" + std::to_string(t.Exp.value_or(0)) + "/" +
+                    std::to_string(t.HId.value_or(0)),
+                gstest::peekColumn(server.dbPath(),
+                                   "SELECT level || '/' || exp || '/' || hero_id FROM talismans WHERE uid = ? AND uq = ?",
+                                   {uid, uk})
+                    .at(0))
+          << uk;
+    EXPECT_EQ(PlayerMgr::getInstance().getTalismanPieceNum(kPiece),
+              gstest::peekCount(server.dbPath(),
+                                "SELECT COALESCE(SUM(count), 0) FROM talisman_pieces WHERE uid = ? AND piece_id = ?",
+                                {uid, std::to_string(kPiece)}));
+  }
+
+  // The talisman screen from the drop menu, its rob tab, one rob of the first holder.
+  void robAPiece() {
+    ASSERT_TRUE(tapDropMenu("Button_drop_fabao"));
+    ASSERT_TRUE(until([&] { return onScene<TalismanSynthLayer>() != nullptr && bot->find("Rob_Btn"); })) << server.log();
+    bot->wait(1.0);
+    shot("talisman_synthesis");
+    ASSERT_TRUE(tap("Rob_Btn"));
+    TalismanRobLayer* rob = nullptr;
+    ASSERT_TRUE(until([&] { return (rob = onScene<TalismanRobLayer>()) != nullptr && bot->find("Rob_Record_Btn"); }))
+        << server.log();
+    bot->wait(0.5);
+    shot("rob");
+    const std::int64_t robs = rob->m_remainTimes;
+    const int pieces = PlayerMgr::getInstance().getTalismanPieceNum(kPiece);
+    ASSERT_EQ(TalismanRobLayer::robData().value("Piece", 0), kPiece);
+    auto* robButton = under(rob->findDescendant("Enemy_Node_1"), "Rob_Btn");
+    ASSERT_NE(robButton, nullptr);
+    run->tap(robButton);
+    ASSERT_TRUE(until([&] { return PointsLayer::current() != nullptr && bot->find("Button_start"); })) << server.log();
+    bot->wait(0.5);
+    // A first rob starts from an empty line-up: the player puts heroes on it.
+    std::set<int> picked;
+    for (int round = 0; round < 3; ++round)
+      for (eng::ui::Widget* head : e2e::visibleWidgets(PointsLayer::current(), "Button_head"))
+        if (head->getTag() > 0 && picked.insert(head->getTag()).second) {
+          run->tap(head);
+          bot->wait(0.2);
+          break;
+        }
+    ASSERT_FALSE(PointsLayer::getQueue().empty());
+    shot("rob_line_up");
+    fightToTheWindow("rob");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return (rob = onScene<TalismanRobLayer>()) != nullptr && rob->m_remainTimes == robs - 1; }))
+        << server.log();
+    bot->wait(0.5);
+    shot("rob_after");
+    EXPECT_EQ(PlayerMgr::getInstance().getTalismanPieceNum(kPiece), pieces + (lastWon ? 1 : 0));
+    expectTalismansStored("the rob");
+    expectAgrees("the rob");
+    ASSERT_TRUE(backOnHub());
+  }
+
+  // The treasure dungeon: the flop for the day's attempts, tier 1 of the silver dungeon fought.
+  void playTheTreasureDungeon() {
+    ASSERT_TRUE(tapBuilding("Button_dtfd"));
+    ASSERT_TRUE(until([&] { return WonderfulLayer::current() != nullptr && bot->find("Button_flop1"); })) << server.log();
+    bot->wait(0.5);
+    shot("treasure_flop");
+    ASSERT_TRUE(tap("Button_flop1"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_get_money") != nullptr; }, 5));
+    bot->wait(0.5);
+    shot("treasure");
+    const std::int64_t attempts = Data::pointsOf(2)[1].LastTimes.get<std::int64_t>();
+    ASSERT_TRUE(tap("Button_get_money"));
+    ASSERT_TRUE(until([&] { return bot->find("Panel_bg1") != nullptr; }));
+    bot->wait(0.5);
+    shot("treasure_tiers");
+    ASSERT_TRUE(tap("Panel_bg1"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_go") != nullptr; }));
+    shot("treasure_detail");
+    ASSERT_TRUE(tap("Button_go"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_start") != nullptr; }));
+    bot->wait(0.5);
+    shot("treasure_line_up");
+    fightToTheWindow("treasure");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(backOnHub());
+    EXPECT_EQ(Data::pointsOf(2)[1].LastTimes, attempts - (lastWon ? 1 : 0));
+    expectAgrees("the treasure dungeon");
+  }
+
+  // The four beasts: an exploration with a charge, then the found dungeon's first difficulty.
+  void fightAFourBeast() {
+    ASSERT_TRUE(tapBuilding("Button_fourbeast"));
+    ASSERT_TRUE(until([&] { return FourBeastLayer::current() != nullptr && bot->find("Button_start"); })) << server.log();
+    bot->wait(0.5);
+    shot("four_beasts");
+    const int charges = FourBeastLayer::keptRecord().value("find_times", 0);
+    const int explored = FourBeastLayer::keptRecord().value("use_times", 0);
+    ASSERT_TRUE(tap("Button_start"));
+    // One charge's result shows in a short popup that goes by itself; several in a list.
+    auto results = [] { return scene()->findDescendant("four_beast_find_single") || scene()->findDescendant("four_beast_find"); };
+    ASSERT_TRUE(until(results, 20)) << server.log();
+    bot->wait(0.5);
+    shot("four_beasts_explored");
+    EXPECT_EQ(FourBeastLayer::keptRecord().value("find_times", 0), charges - 1);
+    EXPECT_EQ(FourBeastLayer::keptRecord().value("use_times", 0), explored + 1);
+    expectAgrees("the exploration");
+    if (bot->find("Button_ok")) {
+      ASSERT_TRUE(tap("Button_ok"));
+    }
+    ASSERT_TRUE(until([&] { return !results(); }, 10));
+    ASSERT_TRUE(tap("Button_fb1"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_select1") != nullptr; }));
+    bot->wait(0.5);
+    shot("four_beasts_picker");
+    ASSERT_TRUE(tap("Button_select1"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_go") != nullptr; }));
+    shot("four_beasts_detail");
+    ASSERT_TRUE(tap("Button_go"));
+    ASSERT_TRUE(until([&] { return bot->find("Button_start") != nullptr; }));
+    bot->wait(0.5);
+    shot("four_beasts_line_up");
+    fightToTheWindow("four_beasts");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(until([&] { return FourBeastLayer::current() != nullptr && bot->find("Button_fb1"); })) << server.log();
+    bot->wait(0.5);
+    shot("four_beasts_after");
+    expectAgrees("the four-beast fight");
+    ASSERT_TRUE(backOnHub());
+  }
+
+  // The friend screens (what the drop menu's friend button does; the hub's layout keeps it
+  // hidden), the search tab, the other player found by name and asked to be a friend.
+  void searchAFriend() {
+    FriendMgr::jumpTo(FriendMgr::SearchFriend);
+    ASSERT_TRUE(until([&] { return onScene<FriendSearchLayer>() != nullptr && bot->find("Search_Btn"); })) << server.log();
+    bot->wait(0.5);
+    shot("friend_search");
+    ASSERT_TRUE(bot->typeInto("Search_Txt_Field", kFriendName));
+    ASSERT_TRUE(tap("Search_Btn"));
+    ASSERT_TRUE(until([&] { return bot->find("Make_Friend_Btn") != nullptr; })) << server.log();
+    bot->wait(0.5);
+    shot("friend_found");
+    ASSERT_TRUE(tap("Make_Friend_Btn"));
+    const std::string friendUid =
+        gstest::peekColumn(server.dbPath(), "SELECT uid FROM accounts WHERE mac = ?", {kFriendMac}).at(0);
+    ASSERT_TRUE(until([&] {
+      return gstest::peekCount(server.dbPath(), "SELECT COUNT(*) FROM friend_requests WHERE to_uid = ?", {friendUid}) == 1;
+    })) << server.log();
+    bot->wait(0.5);
+    shot("friend_asked");
     ASSERT_TRUE(backOnHub());
   }
 
@@ -560,7 +870,9 @@ TEST_F(PlayThrough, ANewPlayersFirstHour) {
       [&] { readTheWelcomeLetter(); }, [&] { growAHero(); },          [&] { drawOfEachKind(); },
       [&] { signToday(); },            [&] { claimAnActivity(); },    [&] { claimTheSilverTask(); },
       // The server's test setting opens what levels 10 to 28 open.
-      [&] { raiseTo(28); },            [&] { sayAChatLine(); },       [&] { buyInTheMysticShop(); }};
+      [&] { raiseTo(28); },            [&] { sayAChatLine(); },       [&] { buyInTheMysticShop(); },
+      [&] { refineATalisman(); },      [&] { robAPiece(); },          [&] { playTheTreasureDungeon(); },
+      [&] { fightAFourBeast(); },      [&] { searchAFriend(); },      [&] { arenaDefenceAndChallenge(); }};
   for (const auto& phase : phases) {
     phase();
     if (HasFatalFailure()) return;
