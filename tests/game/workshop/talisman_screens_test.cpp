@@ -2,6 +2,8 @@
 // with its particles and reply, the piece brief, and the package's tabs and selection.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "Layer/Refine/RefineTalismanLayer.h"
 #include "Layer/Refine/TalismanMergeLayer.h"
 #include "Layer/Talisman/TalismanMgr.h"
@@ -77,6 +79,19 @@ TEST_F(TalismanScreens, TheHubOpensSynthesisOnTheLowestTalisman) {
   synth->selectTarget(460200);
   EXPECT_EQ(WorkshopWorld::textOf(synth, "Target_Name_Label"), synth->m_curTarget->Name);
   EXPECT_EQ(WorkshopWorld::textOf(WorkshopWorld::widget(synth, "Item_Node_1"), "Num_Label"), "0");
+}
+
+// The price, its icon, the synthesis button and the hint above them stand clear of each other.
+TEST_F(TalismanScreens, ThePriceStandsClearOfTheSynthesisButtonAndTheHint) {
+  world.login(json::array(), json::array(), json::array(), json::array({{{"Id", 4601001}, {"c", 2}}}));
+  TalismanSynthLayer* synth = openSynth();
+  ASSERT_NE(synth, nullptr);
+  const char* parts[] = {"Price_Img", "Price_Label", "Merge_Btn", "Desc_Bg"};
+  for (size_t i = 0; i < std::size(parts); ++i)
+    for (size_t j = i + 1; j < std::size(parts); ++j)
+      EXPECT_FALSE(gametest::boxesOverlap(WorkshopWorld::widget(synth, parts[i])->getWorldBoundingBox(),
+                                          WorkshopWorld::widget(synth, parts[j])->getWorldBoundingBox()))
+          << parts[i] << " lies over " << parts[j];
 }
 
 TEST_F(TalismanScreens, ASynthesisAsksWithoutCheckingAndItsReplyCounts) {
