@@ -114,6 +114,33 @@ void namesOf(const layout::WidgetSpec& s, const std::string& where,
   for (const auto& c : s.children) namesOf(c, here, pictures, files, fonts);
 }
 
+// Every picture a layout lays under a screen or a window, decoded: the backgrounds and images of
+// its top three levels that span at least two fifths of the game's window each way (frames of
+// sheets are no backgrounds).
+void forEachWindowPicture(
+    const std::function<void(const std::string&, const layout::WidgetSpec&, const std::string&, const DecodedImage&)>& fn) {
+  const Size screen{1136, 640};
+  for (const auto& path : layoutFiles()) {
+    auto doc = layout::LayoutCache::getInstance().load(path);
+    ASSERT_TRUE(doc) << layout::LayoutCache::getInstance().lastError();
+    std::function<void(const layout::WidgetSpec&, int)> visit = [&](const layout::WidgetSpec& s, int depth) {
+      for (const std::string* picture : {&s.backgroundImage, &s.image}) {
+        if (picture->empty()) continue;
+        auto bytes = readResource(*picture);
+        if (!bytes) continue;
+        std::string why;
+        auto image = decodeImage(*bytes, why);
+        ASSERT_TRUE(image) << *picture << ": " << why;
+        const Size size = s.size.value_or(Size{static_cast<double>(image->width), static_cast<double>(image->height)});
+        if (size.width >= 0.4 * screen.width && size.height >= 0.4 * screen.height) fn(path, s, *picture, *image);
+      }
+      if (depth < 2)
+        for (const auto& child : s.children) visit(child, depth + 1);
+    };
+    visit(doc->root, 0);
+  }
+}
+
 }  // namespace
 
 TEST_F(ResourceAudit, EveryLayoutLoadsAndEveryNameItHoldsResolves) {
@@ -139,32 +166,16 @@ TEST_F(ResourceAudit, EveryLayoutLoadsAndEveryNameItHoldsResolves) {
 // them: the hub or another screen never shows through a page or a window. The gift-code
 // window's turning glow is light, not a background.
 TEST_F(ResourceAudit, EveryScreenAndWindowBackgroundIsOpaque) {
-  const Size screen{1136, 640};
   const std::set<std::string> glows = {"res/resource/images/ui/index/light.png"};
   int checked = 0;
-  for (const auto& path : layoutFiles()) {
-    auto doc = layout::LayoutCache::getInstance().load(path);
-    if (!doc) continue;
-    std::function<void(const layout::WidgetSpec&, int)> visit = [&](const layout::WidgetSpec& s, int depth) {
-      for (const std::string* picture : {&s.backgroundImage, &s.image}) {
-        if (picture->empty() || glows.count(*picture)) continue;
-        auto bytes = readResource(*picture);
-        if (!bytes) continue;  // a frame of a sheet: no background
-        std::string why;
-        auto image = decodeImage(*bytes, why);
-        ASSERT_TRUE(image) << *picture << ": " << why;
-        const Size size = s.size.value_or(Size{static_cast<double>(image->width), static_cast<double>(image->height)});
-        if (size.width < 0.4 * screen.width || size.height < 0.4 * screen.height) continue;
-        ++checked;
-        const auto seeThrough = std::count_if(image->pixels.begin(), image->pixels.end(),
-                                              [](uint32_t argb) { return (argb >> 24) != 0xff; });
-        EXPECT_EQ(seeThrough, 0) << path << ": " << s.name << " draws " << *picture << " with see-through pixels";
-      }
-      if (depth < 2)
-        for (const auto& child : s.children) visit(child, depth + 1);
-    };
-    visit(doc->root, 0);
-  }
+  forEachWindowPicture([&](const std::string& path, const layout::WidgetSpec& s, const std::string& picture,
+                           const DecodedImage& image) {
+    if (glows.count(picture)) return;
+    ++checked;
+    const auto seeThrough = std::count_if(image.pixels.begin(), image.pixels.end(),
+                                          [](uint32_t argb) { return (argb >> 24) != 0xff; });
+    EXPECT_EQ(seeThrough, 0) << path << ": " << s.name << " draws " << picture << " with see-through pixels";
+  });
   EXPECT_GT(checked, 50) << "the screens' backgrounds were found";
 }
 
@@ -351,34 +362,17 @@ TEST_F(ResourceAudit, NoButtonTitleIsDrawnOverAnotherLettering) {
 // lettered background shows its word through or beside them. The start screen's picture is the
 // game's title itself.
 TEST_F(ResourceAudit, NoWindowBackgroundCarriesAWordOfItsOwn) {
-  const Size screen{1136, 640};
   const std::set<std::string> titlePictures = {"res/resource/images/ui/common/start_bg.jpg"};
   std::map<std::string, std::string> lettering;
   for (const auto& item : expanded_->pictures) lettering[item.path] = item.get("text");
   int checked = 0;
-  for (const auto& path : layoutFiles()) {
-    auto doc = layout::LayoutCache::getInstance().load(path);
-    ASSERT_TRUE(doc) << layout::LayoutCache::getInstance().lastError();
-    std::function<void(const layout::WidgetSpec&, int)> visit = [&](const layout::WidgetSpec& s, int depth) {
-      for (const std::string* picture : {&s.backgroundImage, &s.image}) {
-        auto it = lettering.find(*picture);
-        if (it == lettering.end() || titlePictures.count(*picture)) continue;
-        auto bytes = readResource(*picture);
-        ASSERT_TRUE(bytes) << *picture;
-        std::string why;
-        auto image = decodeImage(*bytes, why);
-        ASSERT_TRUE(image) << *picture << ": " << why;
-        const Size size = s.size.value_or(Size{static_cast<double>(image->width), static_cast<double>(image->height)});
-        if (size.width < 0.4 * screen.width || size.height < 0.4 * screen.height) continue;
-        ++checked;
-        EXPECT_TRUE(it->second.empty()) << path << ": " << s.name << " lays " << *picture << " lettered \""
-                                        << it->second << "\"";
-      }
-      if (depth < 2)
-        for (const auto& child : s.children) visit(child, depth + 1);
-    };
-    visit(doc->root, 0);
-  }
+  forEachWindowPicture([&](const std::string& path, const layout::WidgetSpec& s, const std::string& picture,
+                           const DecodedImage&) {
+    auto it = lettering.find(picture);
+    if (it == lettering.end() || titlePictures.count(picture)) return;
+    ++checked;
+    EXPECT_TRUE(it->second.empty()) << path << ": " << s.name << " lays " << picture << " lettered "" << it->second << """;
+  });
   EXPECT_GT(checked, 30) << "the windows' backgrounds were found";
 }
 
