@@ -66,12 +66,13 @@ TEST_F(HeroDetail, TheFirstRefreshShowsTheHero) {
 TEST_F(HeroDetail, TheSoulAndTalismanCaptionsLieWholeOnTheScreen) {
   world.login(json::array({owned(101020, 3, 12, 4)}));
   auto screen = open({101020});
-  const eng::Rect design{0, 0, 1136, 640};
+  // Inside the screen and clear of the 16-point rim of its background.
+  const eng::Rect inside{16, 16, 1136 - 32, 640 - 32};
   for (const char* name : {"Soul_Frame", "Soul_Desc", "Talisman_Frame", "Talisman_Desc"}) {
     const eng::Rect box = HeroWorld::widget(screen.get(), name)->getWorldBoundingBox();
-    EXPECT_GE(box.minY(), design.minY()) << name;
-    EXPECT_GE(box.minX(), design.minX()) << name;
-    EXPECT_LE(box.maxX(), design.maxX()) << name;
+    EXPECT_GE(box.minY(), inside.minY()) << name;
+    EXPECT_GE(box.minX(), inside.minX()) << name;
+    EXPECT_LE(box.maxX(), inside.maxX()) << name;
   }
 }
 
